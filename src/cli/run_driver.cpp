@@ -1,0 +1,79 @@
+#include "cli/run_driver.h"
+
+#include <optional>
+
+#include "cli/command_line.h"
+#include "fontfacts/encoding_probe.h"
+#include "fontfacts/face_definition.h"
+#include "maps/font_definition.h"
+#include "maps/plane_maps.h"
+#include "maps/registrations.h"
+#include "platform/console.h"
+#include "platform/filesystem.h"
+#include "platform/interrupt.h"
+#include "subfonts/conversion_pipeline.h"
+#include "subfonts/output_tree.h"
+#include "subfonts/plane_scheme.h"
+
+namespace {
+
+// Upright names of the planes whose five files did not all reach the tree.
+using IncompletePlanes = std::vector<std::string>;
+
+void checkFontFile(const RunSettings& settings) {
+    writeToStandardError(settings.fontPath + "\n");
+    if (!pathExists(settings.fontPath)) failRun("Can't open font file");
+}
+
+IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
+                               const FaceRecord& face, const std::string& fontFileBase,
+                               PlaneMapSet& maps) {
+    IncompletePlanes incomplete;
+    const int count = planeCount(settings);
+    for (int j = 1; j <= count; ++j) {
+        writeToStandardError("[" + std::to_string(j) + "]");
+        SubfontNames names = subfontNames(settings, face, j);
+        if (!settings.configOnly && !convertPlane(settings, encodingId, face, names)) {
+            incomplete.push_back(names.uprightName);
+        }
+        writePlaneMapLines(maps, names, face, fontFileBase);
+    }
+    return incomplete;
+}
+
+// A run that left subfonts unmade must not look like a success.
+int reportIncomplete(const IncompletePlanes& incomplete, int count) {
+    if (incomplete.empty()) return 0;
+    std::string message = "\n! " + std::to_string(incomplete.size()) + " of " +
+                          std::to_string(count) + " subfonts incomplete:";
+    for (const std::string& name : incomplete) message += " " + name;
+    writeToStandardError(message + "\n");
+    return 1;
+}
+
+}  // namespace
+
+int runConversion(const std::vector<std::string>& arguments) {
+    makeStandardErrorUnbuffered();
+    installInterruptHandler();
+    std::optional<RunSettings> parsed = parseCommandLine(arguments);
+    if (!parsed) {
+        printUsage();
+        return -1;
+    }
+    const RunSettings& settings = *parsed;
+    checkFontFile(settings);
+    const std::string fontFileBase = fontFileBaseName(settings.fontPath);
+    const EncodingId encodingId = probeEncodingId(settings.fontPath);
+    const FaceRecord face = lookupFace(settings.faceKey);
+    const int count = planeCount(settings);
+    createOutputTree(settings.namePrefix, settings.faceKey);
+    PlaneMapSet maps = openPlaneMapSet(settings);
+    writeToStandardError("Processing " + settings.namePrefix + settings.faceKey + "\n");
+    IncompletePlanes incomplete = processPlanes(settings, encodingId, face, fontFileBase, maps);
+    closePlaneMapSet(maps);
+    removeFile(kScratchFontMap);
+    appendRegistrations(settings, face, fontFileBase, encodingId);
+    writeFontDefinition(settings);
+    return reportIncomplete(incomplete, count);
+}

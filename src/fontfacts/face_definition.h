@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+inline constexpr const char* kFaceDefinitionFile = "hzplanes.ini";
+
+struct FaceRecord {
+    std::string faceKey;
+    std::string slantedFaceName;
+    std::string postScriptBaseName;
+    int uid = 0;  // 0: no entry found
+};
+
+// Outcome of scanning the text of a face definition file for one key.
+struct FaceScan {
+    FaceRecord record;         // uid 0 when no entry matched
+    bool uidOutOfRange = false;  // the matching entry's UID does not fit 32 bits
+    std::string uidText;         // the matching entry's UID as written
+};
+
+// Scans the words of the file in groups of three words and a decimal
+// integer; a group that breaks off early shifts the grouping of the rest.
+FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey);
+
+// Reads hzplanes.ini from the working directory; ends the run when the file
+// can't be opened or the face has no usable entry.
+FaceRecord lookupFace(const std::string& faceKey);

@@ -1,0 +1,33 @@
+#include "maps/plane_maps.h"
+
+PlaneMapSet openPlaneMapSet(const RunSettings& settings) {
+    std::string family = settings.namePrefix + settings.faceKey;
+    PlaneMapSet maps;
+    maps.dvipsMap = openOutputFile("cjk.map", OpenMode::append);
+    maps.pdftexMap = openOutputFile("pdftex/config/" + family + ".map", OpenMode::write);
+    maps.dvipdfmMap = openOutputFile("dvipdfm/config/" + family + ".map", OpenMode::write);
+    return maps;
+}
+
+// The slanted entries reuse the upright subfont's files: pdfTeX takes the
+// glyphs from the TrueType file through the upright encoding, dvipdfm and
+// dvips slant the upright Type 1 font themselves.
+void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names, const FaceRecord& face,
+                        const std::string& fontFileBase) {
+    const std::string& upright = names.uprightName;
+    const std::string& slanted = names.slantedName;
+    const std::string psName = face.postScriptBaseName + names.suffix;
+    writeOutput(maps.pdftexMap, upright + " <" + upright + ".enc <" + fontFileBase + "\n");
+    writeOutput(maps.pdftexMap, slanted + " <" + upright + ".enc <" + fontFileBase + "\n");
+    writeOutput(maps.dvipdfmMap, upright + " none " + upright + "\n");
+    writeOutput(maps.dvipdfmMap, slanted + " none " + upright + " -s .167\n");
+    writeOutput(maps.dvipsMap, upright + " " + psName + " <" + upright + ".pfb\n");
+    writeOutput(maps.dvipsMap,
+                slanted + " " + psName + " \" .167 SlantFont \" < " + upright + ".pfb\n");
+}
+
+void closePlaneMapSet(PlaneMapSet& maps) {
+    closeOutputFile(maps.pdftexMap);
+    closeOutputFile(maps.dvipsMap);
+    closeOutputFile(maps.dvipdfmMap);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "cli/run_settings.h"
+#include "fontfacts/encoding_probe.h"
+#include "fontfacts/face_definition.h"
+
+// Registers the family once in cid-x.map, pdftex.cfg and ttfonts.map at the
+// top of the working directory; these collect the entries of many runs.
+void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
+                         const std::string& fontFileBase, EncodingId encodingId);

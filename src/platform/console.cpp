@@ -1,0 +1,26 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/run_settings.h"
+
+void makeStandardErrorUnbuffered() { std::setvbuf(stderr, nullptr, _IONBF, 0); }
+
+void writeToStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void writeToStandardOutput(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void failRun(const std::string& message) {
+    writeToStandardError(message);
+    // exit, not _exit: output files still open get their buffers flushed.
+    std::exit(-1);
+}
+
+void echoCommand(const RunSettings& settings, const std::string& commandLine) {
+    if (settings.verbose) writeToStandardError(commandLine + "\n");
+}

@@ -1,0 +1,27 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/interrupt.h"
+
+namespace {
+
+// Only async-signal-safe calls: the signal may land anywhere, also inside
+// stdio. Output files are flushed per line, so _exit loses nothing written.
+void onInterrupt(int) {
+    static const char message[] = "\n\n! Interrupted by user\n";
+    unlink(kScratchFontMap);
+    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    _exit(2);
+}
+
+}  // namespace
+
+void installInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // A second Ctrl+C while the handler runs ends the process the default way.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/run_settings.h"
+#include "fontfacts/encoding_probe.h"
+#include "fontfacts/face_definition.h"
+#include "subfonts/plane_scheme.h"
+
+// Runs the outside tools that turn one plane of the font into a Type 1
+// subfont with its metrics and files the results into the tree. No tool's
+// status is consulted; the result tells whether all five finished files
+// (.afm, both .tfm, .pfb, .enc) reached the tree and are not empty.
+bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
+                  const SubfontNames& names);
