@@ -1,0 +1,218 @@
+#include "cli_harness.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Shared by the fakes: log the call with every argument in brackets.
+const char* const kLogCall = R"(log() { printf '%s' "$1" >> "$HZ_SANDBOX/tools.log"; shift; for a in "$@"; do printf ' [%s]' "$a" >> "$HZ_SANDBOX/tools.log"; done; printf '\n' >> "$HZ_SANDBOX/tools.log"; }
+)";
+
+const char* const kFtdump = R"(log ftdump "$@"
+if [ -n "$FAKE_HANG_PROBE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
+printf '%s' "${FAKE_REPORT-Windows GB2312
+}"
+)";
+
+// Leaves OUT.ps and OUT.enc unless told to fail at this plane.
+const char* const kTtf2pfb = R"(log ttf2pfb "$@"
+plane=; out=
+while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -o) out=$2; shift;; esac; shift; done
+if [ "$plane" = "$FAKE_HANG_PLANE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
+[ "$plane" = "$FAKE_FAIL_PLANE" ] && exit 1
+printf 'font %s\n' "$plane" > "$out"
+printf '/enc [ ] def\n' > "${out%.ps}.enc"
+)";
+
+const char* const kT1asm = R"(log t1asm "$@"
+cat "$2"
+)";
+
+const char* const kType1afm = R"(log type1afm "$@"
+[ -s "$1" ] && printf 'StartFontMetrics 2.0\n' > "${1%.pfb}.afm"
+exit 0
+)";
+
+const char* const kAfm2tfm = R"(log afm2tfm "$@"
+[ -s "$1" ] || exit 1
+if [ "$2" = "-s" ]; then printf 'slanted\n' > "$4"; else printf 'tfm\n' > "${1%.afm}.tfm"; fi
+)";
+
+void writeTool(const Sandbox& box, const std::string& name, const char* body) {
+    std::string path = box.binDir + "/" + name;
+    writeFile(path, std::string("#!/bin/sh\n") + kLogCall + body);
+    chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> childEnvironment(const Sandbox& box, const RunOptions& options) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("PATH=", 0) != 0 && entry.rfind("FAKE_", 0) != 0) env.push_back(entry);
+    }
+    std::string toolDir = options.withFtdump ? box.binDir : box.binDir + "-noftdump";
+    env.push_back("PATH=" + toolDir + ":/usr/bin:/bin");
+    env.push_back("HZ_SANDBOX=" + box.dir);
+    for (const auto& [key, value] : options.environment) env.push_back(key + "=" + value);
+    return env;
+}
+
+// The variant of the tool folder without ftdump, for the missing-tool case.
+void makeToolDirWithoutFtdump(const Sandbox& box) {
+    std::string dir = box.binDir + "-noftdump";
+    mkdir(dir.c_str(), 0755);
+    for (const char* tool : {"ttf2pfb", "t1asm", "type1afm", "afm2tfm"}) {
+        std::string target = box.binDir + "/" + tool;
+        std::string link = dir + "/" + tool;
+        int ignored = symlink(target.c_str(), link.c_str());
+        (void)ignored;
+    }
+}
+
+// Sandboxes live until the test program ends, so a failing test's files can
+// be looked at while it runs under a debugger.
+void removeSandboxesAtExit(const Sandbox& box) {
+    static std::vector<std::string> folders;
+    if (folders.empty()) {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+        });
+    }
+    folders.push_back(box.dir);
+    folders.push_back(box.binDir);
+    folders.push_back(box.binDir + "-noftdump");
+}
+
+}  // namespace
+
+Sandbox makeSandbox(const std::string& faceDefinitions) {
+    char pattern[] = "/tmp/hzplanes-cli-XXXXXX";
+    Sandbox box;
+    box.dir = mkdtemp(pattern);
+    box.binDir = box.dir + "-bin";
+    mkdir(box.binDir.c_str(), 0755);
+    removeSandboxesAtExit(box);
+    writeTool(box, "ftdump", kFtdump);
+    writeTool(box, "ttf2pfb", kTtf2pfb);
+    writeTool(box, "t1asm", kT1asm);
+    writeTool(box, "type1afm", kType1afm);
+    writeTool(box, "afm2tfm", kAfm2tfm);
+    makeToolDirWithoutFtdump(box);
+    if (!faceDefinitions.empty()) writeFile(box.dir + "/hzplanes.ini", faceDefinitions);
+    writeFile(box.dir + "/simsun.ttf", "not really a font\n");
+    return box;
+}
+
+int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
+                  const RunOptions& options) {
+    std::vector<std::string> env = childEnvironment(box, options);
+    std::vector<std::string> argv = arguments;
+    argv.insert(argv.begin(), HZPLANES_BINARY);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (chdir(box.dir.c_str()) != 0) _exit(120);
+        if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(121);
+        // Whatever the test runner left open must not count against the limit.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        if (options.fileLimit > 0) {
+            rlimit limit{static_cast<rlim_t>(options.fileLimit), static_cast<rlim_t>(options.fileLimit)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        std::vector<char*> cargv, cenv;
+        for (std::string& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (std::string& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        execve(HZPLANES_BINARY, cargv.data(), cenv.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    return pid;
+}
+
+RunResult finishHzplanes(const Sandbox& box, int pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readFile(box.dir + "/stdout.txt");
+    result.err = readFile(box.dir + "/stderr.txt");
+    unlink((box.dir + "/stdout.txt").c_str());
+    unlink((box.dir + "/stderr.txt").c_str());
+    return result;
+}
+
+RunResult runHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
+                      const RunOptions& options) {
+    return finishHzplanes(box, startHzplanes(box, arguments, options));
+}
+
+bool waitForFile(const Sandbox& box, const std::string& path) {
+    for (int i = 0; i < 2000; ++i) {
+        if (exists(box.dir + "/" + path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+int countLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+std::string firstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+std::string usageText() {
+    return "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
+           "\t      -c: create CJK compact font\n"
+           "\t      -v: verbose, show the commands\n"
+           "\t      -f: only create config and map files\n"
+           "\t      -t: create traditional font\n"
+           "\t    -gbk: add this if your ttf is GBK font\n"
+           "\tttf_file: TTF file name\n"
+           " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
+           "\n"
+           "Make pfb, afm, tfm and enc files from ttf_file,\n"
+           "also make all map files needed.\n"
+           "The font definitions are in hzplanes.ini.\n"
+           "\n"
+           "Example: hzplanes -c -gbk c:\\windows\\fonts\\simsun.ttf song\n"
+           "\n"
+           "Then copy folder \"dvips\", \"tex\", \"dvipdfm\", and \"fonts\" to TEXMF-LOCAL,\n"
+           "append file cjk.map to c:\\TeX\\texmf\\dvips\\base\\cjk.map,\n"
+           "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
+}

@@ -1,0 +1,120 @@
+// Failures the run must not pass over silently.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "cli_harness.h"
+
+namespace {
+
+TEST(UnwritableOutput, StopsTheRunNamingTheFileAndReason) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const std::string& dir);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"dvips map is a folder", [](const std::string& d) { mkdir((d + "/cjk.map").c_str(), 0755); },
+         "can't write cjk.map: Is a directory\n"},
+        {"file where the config folder belongs",
+         [](const std::string& d) {
+             mkdir((d + "/pdftex").c_str(), 0755);
+             writeFile(d + "/pdftex/config", "");
+         },
+         "can't write pdftex/config/gbsong.map: Not a directory\n"},
+        {"disk full",
+         [](const std::string& d) { (void)!symlink("/dev/full", (d + "/cjk.map").c_str()); },
+         "can't write cjk.map: No space left on device\n"},
+        {"registration file is a folder", [](const std::string& d) { mkdir((d + "/pdftex.cfg").c_str(), 0755); },
+         "can't write pdftex.cfg: Is a directory\n"},
+        {"scratch font map is a folder",
+         [](const std::string& d) { mkdir((d + "/cjk.Fontmap").c_str(), 0755); },
+         "can't write cjk.Fontmap: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box = makeSandbox();
+        c.prepare(box.dir);
+        RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"});
+        EXPECT_EQ(r.exitStatus, 255);
+        const std::string tail = r.err.substr(r.err.size() - std::min(r.err.size(), std::strlen(c.message)));
+        EXPECT_EQ(tail, c.message) << r.err;
+    }
+}
+
+TEST(UnwritableOutput, NothingAfterTheFailureIsWritten) {
+    Sandbox box = makeSandbox();
+    mkdir((box.dir + "/cid-x.map").c_str(), 0755);
+    RunResult r = runHzplanes(box, {"-f", "-c", "simsun.ttf", "song"});
+    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_FALSE(exists(box.dir + "/pdftex.cfg"));
+    EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+    // The maps closed before the failure keep their lines.
+    EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 70);
+}
+
+TEST(TodaysFtdump, CharmapListingGivesTheEncodingId) {
+    struct Case {
+        const char* report;
+        const char* eid;
+    };
+    for (const Case& c : {Case{"charmaps (2)\n   0: armn, platform 1, encoding  0, format  0\n"
+                               "   1: unic, platform 3, encoding  1, format  4, language 0\n", "1"},
+                          Case{"   0: gb  , platform 3, encoding  3, format  4, language 0", "3"}}) {
+        Sandbox box = makeSandbox();
+        RunOptions options;
+        options.environment["FAKE_REPORT"] = c.report;
+        RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(readFile(box.dir + "/tools.log").find(std::string("[-eid] [") + c.eid + "]"), std::string::npos);
+        EXPECT_NE(readFile(box.dir + "/ttfonts.map").find(std::string("Eid = ") + c.eid + "\n"), std::string::npos);
+    }
+}
+
+TEST(IncompleteSubfonts, AFullRunThatMadeNoFontIsNoSuccess) {
+    Sandbox box = makeSandbox();
+    RunOptions options;
+    options.environment["FAKE_FAIL_PLANE"] = "165";
+    RunResult r = runHzplanes(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err.substr(r.err.size() - 45), "[81]\n! 1 of 81 subfonts incomplete: gbsonga5\n");
+    // Every phase still ran.
+    EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+    EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 162);
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+}
+
+TEST(IncompleteSubfonts, EmptyFilesAndMissingToolsCount) {
+    Sandbox box = makeSandbox();
+    ASSERT_EQ(runHzplanes(box, {"-gbk", "simsun.ttf", "song"}).exitStatus, 0);
+    // An afm2tfm that leaves nothing: every plane lacks its TeX metrics,
+    // although the first run's metrics are still in the tree.
+    writeFile(box.binDir + "/afm2tfm", "#!/bin/sh\nexit 0\n");
+    RunResult r = runHzplanes(box, {"-gbk", "simsun.ttf", "song"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("\n! 126 of 126 subfonts incomplete: gbksong81 gbksong82 "), std::string::npos);
+    EXPECT_NE(r.err.find(" gbksongfe\n"), std::string::npos);
+    EXPECT_TRUE(exists(box.dir + "/fonts/tfm/chinese/gbksong/gbksong81.tfm"));
+}
+
+TEST(IncompleteSubfonts, ConfigOnlyRunsAreNotChecked) {
+    Sandbox box = makeSandbox();
+    EXPECT_EQ(runHzplanes(box, {"-f", "simsun.ttf", "song"}).exitStatus, 0);
+}
+
+TEST(LongTexts, NamesPathsAndCommandLinesHaveNoLengthLimit) {
+    const std::string key(200, 'k');
+    Sandbox box = makeSandbox(key + " " + key + "sl " + std::string(300, 'P') + " 77\n");
+    const std::string font(250, 'f');
+    writeFile(box.dir + "/" + font, "x");
+    RunResult r = runHzplanes(box, {"-c", font, key});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(exists(box.dir + "/fonts/type1/chinese/gb" + key + "/gb" + key + "35.pfb"));
+    EXPECT_NE(readFile(box.dir + "/tools.log").find("[" + font + "] [-o] [gb" + key + "01.ps]"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Full runs with the fake tools: the command lines, their order, the
+// scratch font map and the files filed into the tree.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "cli_harness.h"
+
+namespace {
+
+TEST(FullRun, RunsTheToolChainPerPlaneAndFilesTheResults) {
+    Sandbox box = makeSandbox();
+    writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");
+    RunResult r = runHzplanes(box, {"simsun.ttf", "song"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(firstLines(readFile(box.dir + "/tools.log"), 7),
+              "ftdump [simsun.ttf]\n"
+              "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [161] [-uid] [77] [-f] "
+              "[SongPS] [simsun.ttf] [-o] [gbsonga1.ps]\n"
+              "t1asm [-b] [gbsonga1.ps]\n"
+              "type1afm [gbsonga1.pfb]\n"
+              "afm2tfm [gbsonga1.afm]\n"
+              "afm2tfm [gbsonga1.afm] [-s] [.167] [gbsongsla1.tfm]\n"
+              "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [162] [-uid] [77] [-f] "
+              "[SongPS] [simsun.ttf] [-o] [gbsonga2.ps]\n");
+    EXPECT_EQ(countLines(readFile(box.dir + "/tools.log")), 1 + 81 * 5);
+    for (const char* file :
+         {"fonts/afm/chinese/gbsong/gbsonga1.afm", "fonts/tfm/chinese/gbsong/gbsonga1.tfm",
+          "fonts/tfm/chinese/gbsong/gbsongsla1.tfm", "fonts/type1/chinese/gbsong/gbsonga1.pfb",
+          "dvips/chinese/gbsong/gbsonga1.enc", "dvips/chinese/gbsong/gbsongf7.enc"}) {
+        EXPECT_TRUE(exists(box.dir + "/" + file)) << file;
+    }
+    EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gbsong/gbsongb0.pfb"), "font 176\n");
+    for (const char* leftover : {"gbsonga1.ps", "gbsonga1.pfb", "gbsonga1.afm", "gbsonga1.enc",
+                                 "gbsonga1.tfm", "cjk.Fontmap"}) {
+        EXPECT_FALSE(exists(box.dir + "/" + leftover)) << leftover;
+    }
+}
+
+TEST(FullRun, ScratchFontMapGrowsDuringTheRunAfterLeftoverLines) {
+    Sandbox box = makeSandbox();
+    writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");
+    RunOptions hang;
+    hang.environment["FAKE_HANG_PLANE"] = "164";
+    int pid = startHzplanes(box, {"simsun.ttf", "song"}, hang);
+    ASSERT_TRUE(waitForFile(box, "hang.marker"));
+    EXPECT_EQ(readFile(box.dir + "/cjk.Fontmap"),
+              "/Old (old.pfb) ;\n/SongPSa1 (gbsonga1.pfb) ;\n/SongPSa2 (gbsonga2.pfb) ;\n"
+              "/SongPSa3 (gbsonga3.pfb) ;\n");
+    kill(-pid, SIGTERM);
+    finishHzplanes(box, pid);
+}
+
+TEST(FullRun, VerboseEchoesFourCommandsPerPlaneAfterItsMarker) {
+    Sandbox box = makeSandbox();
+    RunResult r = runHzplanes(box, {"-v", "-gbk", "-c", "simsun.ttf", "song"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string plane1 =
+        "[1]ttf2pfb -a -pid 3 -eid 3 -gbk -force UGBK \t-plane 1 -c -uid 77 -f SongPS simsun.ttf "
+        "-o gbksong01.ps\n"
+        "t1asm -b gbksong01.ps > gbksong01.pfb\n"
+        "afm2tfm gbksong01.afm\n"
+        "afm2tfm gbksong01.afm -s .167 gbksongsl01.tfm\n"
+        "[2]ttf2pfb";
+    EXPECT_EQ(r.err.substr(0, 30 + plane1.size()), "simsun.ttf\nProcessing gbksong\n" + plane1);
+    EXPECT_NE(r.err.find("Processing gbksong\n" + plane1), std::string::npos);
+    EXPECT_NE(r.err.find("afm2tfm gbksong94.afm -s .167 gbksongsl94.tfm\n"), std::string::npos);
+    EXPECT_EQ(r.err.find("type1afm"), std::string::npos);
+    EXPECT_EQ(countLines(r.err), 2 + 94 * 4);
+}
+
+TEST(FullRun, OrdinaryEchoEqualsTheTemplateText) {
+    Sandbox box = makeSandbox();
+    RunResult r = runHzplanes(box, {"-v", "simsun.ttf", "song"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("[1]ttf2pfb -a -pid 3 -eid 3  -force UGBK \t-plane 161  -uid 77 -f SongPS "
+                         "simsun.ttf -o gbsonga1.ps\n"),
+              std::string::npos);
+}
+
+TEST(FullRun, SecondRunReplacesInstalledFiles) {
+    Sandbox box = makeSandbox();
+    ASSERT_EQ(runHzplanes(box, {"-c", "simsun.ttf", "song"}).exitStatus, 0);
+    writeFile(box.dir + "/fonts/type1/chinese/gbsong/gbsong07.pfb", "stale");
+    ASSERT_EQ(runHzplanes(box, {"-c", "simsun.ttf", "song"}).exitStatus, 0);
+    EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gbsong/gbsong07.pfb"), "font 7\n");
+}
+
+// Values with characters the shell would act on reach each tool as one
+// argument, and nothing in them runs.
+TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
+    const std::string fontPath = "my font's \"x\" $(touch INJECTED1) `touch INJECTED2`;&|<>*?~#\nz.ttf";
+    const std::string faceKey = "s;touch${IFS}INJECTED3|'&";
+    Sandbox box = makeSandbox(faceKey + " " + faceKey + "sl PS$(x) 77\n");
+    writeFile(box.dir + "/" + fontPath, "x");
+    RunResult r = runHzplanes(box, {"-c", fontPath, faceKey});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::string log = readFile(box.dir + "/tools.log");
+    EXPECT_EQ(log.substr(0, log.find("t1asm")),
+              "ftdump [" + fontPath + "]\n"
+              "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
+              "[PS$(x)] [" + fontPath + "] [-o] [gb" + faceKey + "01.ps]\n");
+    EXPECT_NE(log.find("afm2tfm [gb" + faceKey + "01.afm] [-s] [.167] [gb" + faceKey + "sl01.tfm]\n"),
+              std::string::npos);
+    for (const char* injected : {"INJECTED1", "INJECTED2", "INJECTED3"}) {
+        EXPECT_FALSE(exists(box.dir + "/" + injected)) << injected;
+    }
+    EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gb" + faceKey + "/gb" + faceKey + "35.pfb"),
+              "font 35\n");
+    EXPECT_NE(readFile(box.dir + "/cjk.map").find("gb" + faceKey + "01 PS$(x)01 <gb" + faceKey + "01.pfb\n"),
+              std::string::npos);
+}
+
+TEST(Quoting, VerboseEchoShowsTheLineAsHandedToTheShell) {
+    Sandbox box = makeSandbox();
+    writeFile(box.dir + "/a b.ttf", "x");
+    RunResult r = runHzplanes(box, {"-v", "-c", "a b.ttf", "song"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("-f SongPS 'a b.ttf' -o gbsong01.ps\n"), std::string::npos) << r.err;
+}
+
+}  // namespace
