@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages that building, the tests, the demo and the
+# benchmark need. Does nothing when all of them are present already.
+set -eu
+
+packages="
+cmake g++ make pkg-config libgtest-dev libfreetype-dev
+freetype2-demos t1utils texlive-binaries
+fonts-arphic-gbsn00lp fonts-droid-fallback texlive-font-utils
+texlive-latex-base latex-cjk-chinese ghostscript poppler-utils
+fontforge-nox
+wine wine64 g++-mingw-w64-x86-64
+"
+
+missing=
+for p in $packages; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    case "$status" in
+        *" installed") ;;
+        *) missing="$missing $p" ;;
+    esac
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "install-deps: installing$missing"
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+$sudo apt-get install -y -q --no-install-recommends $missing
