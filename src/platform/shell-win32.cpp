@@ -1,0 +1,214 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/shell.h"
+
+namespace {
+
+// Characters that cmd.exe acts on outside double quotes: grouping,
+// variables (%VAR% and, with delayed expansion, !VAR!), its escape
+// character, quote toggling, redirection, command separators and pipes.
+bool isInterpreterCharacter(char c) { return c != '\0' && std::strchr("()%!^\"<>&|", c) != nullptr; }
+
+// Blanks and tabs split arguments for the C runtime; ',', ';' and '=' also
+// split the parameters of a batch file, which a tool on the path may be.
+bool needsQuoting(const std::string& value) {
+    for (char c : value) {
+        if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || isInterpreterCharacter(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The C runtime's rules for one argument: inside double quotes, backslashes
+// are literal except in a run that ends at a '"' or at the closing quote,
+// where each one must be doubled.
+std::string quoteForRuntime(const std::string& value) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (char c : value) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            quoted.append(2 * backslashes + 1, '\\');
+        } else {
+            quoted.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+// With every '"' escaped as well, cmd.exe never enters its quoted state for
+// the value, so each character is escaped exactly once whatever the
+// template's text around it holds; cmd removes the carets, and the program
+// receives the runtime-quoted text.
+std::string escapeForInterpreter(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (isInterpreterCharacter(c)) escaped += '^';
+        escaped += c;
+    }
+    return escaped;
+}
+
+// cmd.exe's rule for the text after "/c": when its first character is a
+// quote, cmd removes that quote and the last quote of the line (the
+// exception that keeps both needs exactly two quotes on the line). A line
+// that starts with a quote therefore gets one more pair around it, which
+// that rule takes off again; every other line goes through as it is, so the
+// interpreter never needs "/s" and any COMSPEC program gets plain "/c".
+std::string interpreterArguments(const std::string& commandLine) {
+    std::size_t first = commandLine.find_first_not_of(" \t");
+    bool startsWithQuote = first != std::string::npos && commandLine[first] == '"';
+    return startsWithQuote ? " /c \"" + commandLine + "\"" : " /c " + commandLine;
+}
+
+std::string environmentValue(const char* name) {
+    DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0) return std::string();
+    std::string value(size, '\0');
+    DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+    value.resize(length < size ? length : 0);
+    return value;
+}
+
+// cmd.exe on the directories of PATH; empty when it is not there.
+std::string findOnSearchPath(const char* program) {
+    std::string path = environmentValue("PATH");
+    if (path.empty()) return std::string();
+    std::string found(MAX_PATH, '\0');
+    DWORD length = SearchPathA(path.c_str(), program, nullptr, MAX_PATH, found.data(), nullptr);
+    if (length >= MAX_PATH) {
+        found.assign(length, '\0');
+        length = SearchPathA(path.c_str(), program, nullptr, length, found.data(), nullptr);
+    }
+    found.resize(length < found.size() ? length : 0);
+    return found;
+}
+
+// Start failures that mean "this program can't be found or may not be
+// run", after which the search-path cmd.exe stands in for COMSPEC's.
+bool isUnusableProgram(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_BAD_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+    case ERROR_INVALID_EXE_SIGNATURE:
+    case ERROR_EXE_MARKED_INVALID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// STARTF_USESTDHANDLES hands on only inheritable handles.
+HANDLE inheritable(HANDLE handle) {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+        SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    return handle;
+}
+
+bool startProgram(const std::string& program, const std::string& arguments, HANDLE standardOutput,
+                  PROCESS_INFORMATION& started) {
+    // Windows paths can't hold '"', so plain quotes keep a program path with
+    // blanks together as the interpreter's own argv[0].
+    std::string line = "\"" + program + "\"" + arguments;
+    STARTUPINFOA startup;
+    ZeroMemory(&startup, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inheritable(GetStdHandle(STD_INPUT_HANDLE));
+    startup.hStdOutput = standardOutput;
+    startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+    ZeroMemory(&started, sizeof started);
+    return CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started) != 0;
+}
+
+bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
+                      PROCESS_INFORMATION& started) {
+    const std::string arguments = interpreterArguments(commandLine);
+    const std::string named = environmentValue("COMSPEC");
+    if (!named.empty()) {
+        if (startProgram(named, arguments, standardOutput, started)) return true;
+        if (!isUnusableProgram(GetLastError())) return false;
+    }
+    const std::string fallback = findOnSearchPath("cmd.exe");
+    return !fallback.empty() && startProgram(fallback, arguments, standardOutput, started);
+}
+
+}  // namespace
+
+std::string quoteCommandValue(const std::string& value) {
+    if (!needsQuoting(value)) return value;
+    return escapeForInterpreter(quoteForRuntime(value));
+}
+
+int runShellCommand(const std::string& commandLine) {
+    PROCESS_INFORMATION started;
+    if (!startInterpreter(commandLine, inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), started)) {
+        return -1;
+    }
+    CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 0;
+    if (GetExitCodeProcess(started.hProcess, &status) == 0) status = static_cast<DWORD>(-1);
+    CloseHandle(started.hProcess);
+    return static_cast<int>(status);
+}
+
+bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
+    SECURITY_ATTRIBUTES attributes;
+    ZeroMemory(&attributes, sizeof attributes);
+    attributes.nLength = sizeof attributes;
+    attributes.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (CreatePipe(&readEnd, &writeEnd, &attributes, 0) == 0) return false;
+    // A child holding the reading end would never see the pipe closed.
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    PROCESS_INFORMATION started;
+    bool running = startInterpreter(commandLine, writeEnd, started);
+    // Only the child may keep the writing end, or the output never ends.
+    CloseHandle(writeEnd);
+    if (!running) {
+        CloseHandle(readEnd);
+        return false;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(readEnd), _O_RDONLY | _O_TEXT);
+    if (descriptor < 0) {
+        CloseHandle(readEnd);
+        return false;
+    }
+    output.stream = _fdopen(descriptor, "r");
+    if (output.stream == nullptr) {
+        _close(descriptor);
+        return false;
+    }
+    output.processId = static_cast<long long>(started.dwProcessId);
+    return true;
+}
+
+void closeCommandOutput(CommandOutput& output) {
+    if (output.stream != nullptr) std::fclose(output.stream);
+    output.stream = nullptr;
+}
