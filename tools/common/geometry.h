@@ -1,0 +1,48 @@
+// Outlines as closed contours of line and cubic segments, and their
+// exact bounding boxes.
+#pragma once
+
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+struct Segment {
+    bool cubic = false;
+    Point c1;  // control points, used when cubic
+    Point c2;
+    Point end;
+};
+
+// A contour starts at start, runs through its segments and ends where it
+// started: the closing segment is always present, a line if need be.
+struct Contour {
+    Point start;
+    std::vector<Segment> segments;
+};
+
+// The contours of an outline, every coordinate multiplied by scale.
+// Quadratic arcs (with the implied on-curve points between two off-curve
+// points) become the cubic arcs that trace the same curve.
+std::vector<Contour> cubicContours(const FT_Outline& outline, double scale);
+
+struct Box {
+    bool empty = true;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// Grows box to hold the curves themselves, not just their control points.
+void addContours(Box& box, const std::vector<Contour>& contours);
+void addBox(Box& box, const Box& other);
+
+struct IntBox {
+    long xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The smallest integer box holding box; all zero for an empty one.
+IntBox outwardBox(const Box& box);

@@ -1,0 +1,57 @@
+#include "common/output_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <filesystem>
+
+namespace {
+
+std::string temporaryPath(const std::string& path) { return path + ".part"; }
+
+bool writeWhole(const std::string& path, const std::string& content, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    int savedErrno = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) error = path + ": " + std::strerror(savedErrno);
+    return ok;
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) {
+    size_t written = 0;
+    for (; written < files.size(); ++written) {
+        if (!writeWhole(temporaryPath(files[written].path), files[written].content, error)) break;
+    }
+    if (written < files.size()) {
+        for (size_t i = 0; i <= written; ++i) removeQuietly(temporaryPath(files[i].path));
+        return false;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code failure;
+        // std::filesystem::rename replaces an existing file on Windows too.
+        std::filesystem::rename(temporaryPath(files[i].path), files[i].path, failure);
+        if (failure) {
+            error = files[i].path + ": " + failure.message();
+            for (size_t j = 0; j < i; ++j) removeQuietly(files[j].path);
+            for (size_t j = i; j < files.size(); ++j) removeQuietly(temporaryPath(files[j].path));
+            return false;
+        }
+    }
+    return true;
+}

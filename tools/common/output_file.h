@@ -1,0 +1,15 @@
+// Writing results so that a failed run leaves none of them behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct OutputFile {
+    std::string path;
+    std::string content;
+};
+
+// Writes every file under a temporary name next to it and renames them
+// all into place only once each was written in full. On failure nothing
+// of files remains and error names the file and the reason.
+bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error);

@@ -1,0 +1,28 @@
+// ttf2pfb: one plane of a GB 2312 or GBK TrueType/OpenType font as a
+// Type 1 font in t1asm's text form, plus its encoding file.
+#include <cstdio>
+
+#include "common/output_file.h"
+#include "ttf2pfb/options.h"
+#include "ttf2pfb/plane_font.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "%s\n", usageText());
+        return 2;
+    }
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
+        return 2;
+    }
+    PlaneFiles files;
+    if (!convertPlane(options, files, error) ||
+        !writeOutputFiles({{options.outputPath, files.fontText}, {encodingPath(options.outputPath), files.encodingText}},
+                          error)) {
+        std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "ttf2pfb/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseInteger(const char* text, long long& value) {
+    if (*text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+// A PostScript name token may not hold white space or delimiters.
+bool isPostScriptName(const std::string& name) {
+    if (name.empty() || name.size() > 120) return false;
+    for (unsigned char c : name) {
+        if (c <= ' ' || c >= 0x7F || std::strchr("()<>[]{}/%", c)) return false;
+    }
+    return true;
+}
+
+bool takeValue(int argc, char** argv, int& i, const char*& value, std::string& error) {
+    if (i + 1 >= argc) {
+        error = std::string("option ") + argv[i] + " needs a value";
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
+bool takeNumber(int argc, char** argv, int& i, long long low, long long high, long long& number,
+                std::string& error) {
+    const char* option = argv[i];
+    const char* value = nullptr;
+    if (!takeValue(argc, argv, i, value, error)) return false;
+    if (!parseInteger(value, number) || number < low || number > high) {
+        error = std::string("option ") + option + ": bad number '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool checkComplete(const Options& options, bool sawTextForm, std::string& error) {
+    if (!sawTextForm) {
+        error = "only the text form for t1asm is written: give -a";
+    } else if (options.plane < 0) {
+        error = "option -plane is missing";
+    } else if (options.fontName.empty()) {
+        error = "option -f is missing";
+    } else if (options.outputPath.empty()) {
+        error = "option -o is missing";
+    } else if (options.fontPath.empty()) {
+        error = "no font file given";
+    } else if (options.plane < firstPlane(options.layout) ||
+               options.plane > lastPlane(options.layout)) {
+        error = "-plane " + std::to_string(options.plane) + ": outside " +
+                std::to_string(firstPlane(options.layout)) + ".." +
+                std::to_string(lastPlane(options.layout)) + " for this code space";
+    } else if (!isPostScriptName(options.fontName + planeSuffix(options))) {
+        error = "-f " + options.fontName + ": not usable as a PostScript name";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool sawTextForm = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        long long number = 0;
+        const char* value = nullptr;
+        if (arg == "-a") {
+            sawTextForm = true;
+        } else if (arg == "-gbk") {
+            options.layout.gbk = true;
+        } else if (arg == "-c") {
+            options.layout.compact = true;
+        } else if (arg == "-pid" || arg == "-eid") {
+            if (!takeNumber(argc, argv, i, 0, 65535, number, error)) return false;
+            (arg == "-pid" ? options.platformId : options.encodingId) = static_cast<int>(number);
+        } else if (arg == "-plane") {
+            if (!takeNumber(argc, argv, i, 0, 65535, number, error)) return false;
+            options.plane = static_cast<int>(number);
+        } else if (arg == "-uid") {
+            if (!takeNumber(argc, argv, i, -(1LL << 40), 1LL << 40, number, error)) return false;
+            options.hasUniqueIdBase = true;
+            options.uniqueIdBase = number;
+        } else if (arg == "-force") {
+            if (!takeValue(argc, argv, i, value, error)) return false;
+            if (std::strcmp(value, "UGBK") != 0) {
+                error = std::string("-force ") + value + ": only UGBK is known";
+                return false;
+            }
+        } else if (arg == "-f" || arg == "-o") {
+            if (!takeValue(argc, argv, i, value, error)) return false;
+            (arg == "-f" ? options.fontName : options.outputPath) = value;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else if (!options.fontPath.empty()) {
+            error = "more than one font file: " + options.fontPath + ", " + arg;
+            return false;
+        } else {
+            options.fontPath = arg;
+        }
+    }
+    return checkComplete(options, sawTextForm, error);
+}
+
+std::string planeSuffix(const Options& options) {
+    char text[16];
+    std::snprintf(text, sizeof text, options.layout.compact ? "%02d" : "%02x", options.plane);
+    return text;
+}
+
+std::string encodingPath(const std::string& outputPath) {
+    const std::string ext = ".ps";
+    if (outputPath.size() > ext.size() &&
+        outputPath.compare(outputPath.size() - ext.size(), ext.size(), ext) == 0) {
+        return outputPath.substr(0, outputPath.size() - ext.size()) + ".enc";
+    }
+    return outputPath + ".enc";
+}
+
+const char* usageText() {
+    return "usage: ttf2pfb -a [-pid P] [-eid E] [-gbk] [-force UGBK] -plane N [-c] [-uid U]"
+           " -f NAME FONT -o OUT.ps";
+}

@@ -1,0 +1,31 @@
+// The command line of ttf2pfb.
+#pragma once
+
+#include <string>
+
+#include "ttf2pfb/gb_mapping.h"
+
+struct Options {
+    int platformId = 3;
+    int encodingId = 1;
+    PlaneLayout layout;
+    int plane = -1;
+    bool hasUniqueIdBase = false;
+    long long uniqueIdBase = 0;
+    std::string fontName;    // -f: the PostScript name without the plane suffix
+    std::string fontPath;
+    std::string outputPath;  // -o
+};
+
+// Fills options from argv; on a bad command line returns false and sets
+// error to a one-line reason.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+// The plane suffix of FontName: two decimal digits with compact planes,
+// two lower-case hex digits otherwise.
+std::string planeSuffix(const Options& options);
+
+// The encoding file: the output path with ".ps" replaced by ".enc".
+std::string encodingPath(const std::string& outputPath);
+
+const char* usageText();

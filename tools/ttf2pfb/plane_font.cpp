@@ -1,0 +1,98 @@
+#include "ttf2pfb/plane_font.h"
+
+#include <cstdio>
+#include <map>
+
+#include "common/ft_error.h"
+#include "ttf2pfb/encoding_file.h"
+#include "ttf2pfb/slot_glyphs.h"
+#include "ttf2pfb/type1_glyph.h"
+#include "ttf2pfb/type1_writer.h"
+
+namespace {
+
+constexpr long kLargestUniqueId = 16777215;  // UniqueID is a 24-bit number
+
+struct FreeTypeSession {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FreeTypeSession() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+bool openFace(const std::string& path, FreeTypeSession& session, std::string& error) {
+    FT_Error status = FT_Init_FreeType(&session.library);
+    if (status) {
+        error = "cannot start FreeType (" + freetypeErrorText(status) + ")";
+        return false;
+    }
+    // Face 0 is the first font of a TrueType collection.
+    status = FT_New_Face(session.library, path.c_str(), 0, &session.face);
+    if (status) {
+        error = path + ": cannot open font (" + freetypeErrorText(status) + ")";
+        return false;
+    }
+    if (!FT_IS_SCALABLE(session.face) || session.face->units_per_EM == 0) {
+        error = path + ": not an outline font";
+        return false;
+    }
+    return true;
+}
+
+Type1Glyph notdefGlyph() { return Type1Glyph{}; }
+
+// Converts every distinct glyph of the plane once, in slot order.
+void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGlyphs& slots, Type1Font& font) {
+    std::map<std::string, bool> done;
+    Box bbox;
+    font.charStrings.reserve(512 * 1024);
+    appendCharStringEntry(font, ".notdef", notdefGlyph());
+    done[".notdef"] = true;
+    for (int slot = 0; slot < 256; ++slot) {
+        SlotGlyph& entry = slots[slot];
+        if (entry.glyph == 0 || done.count(entry.name)) continue;
+        Type1Glyph glyph;
+        FT_Error status = loadType1Glyph(face, entry.glyph, scale, glyph);
+        if (status) {
+            std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(), entry.glyph,
+                         slot, freetypeErrorText(status).c_str());
+            entry = SlotGlyph{0, ".notdef"};
+            continue;
+        }
+        done[entry.name] = true;
+        addBox(bbox, glyphBox(glyph));
+        appendCharStringEntry(font, entry.name, glyph);
+    }
+    font.bbox = outwardBox(bbox);
+}
+
+}  // namespace
+
+bool convertPlane(const Options& options, PlaneFiles& files, std::string& error) {
+    FreeTypeSession session;
+    if (!openFace(options.fontPath, session, error)) return false;
+    FT_Face face = session.face;
+    FT_CharMap charmap = findCharmap(face, options.platformId, options.encodingId);
+    if (!charmap) {
+        error = options.fontPath + ": no cmap for platform " + std::to_string(options.platformId) + ", encoding " +
+                std::to_string(options.encodingId);
+        return false;
+    }
+    double scale = 1000.0 / face->units_per_EM;
+    PlaneGlyphs slots = planeGlyphs(face, charmap, planeCodes(options.layout, options.plane), options.layout.gbk);
+
+    Type1Font font;
+    font.fontName = options.fontName + planeSuffix(options);
+    font.info = readFontInfo(face, scale);
+    long long uniqueId = options.uniqueIdBase + options.plane;
+    font.hasUniqueId = options.hasUniqueIdBase && uniqueId >= 0 && uniqueId <= kLargestUniqueId;
+    font.uniqueId = static_cast<long>(uniqueId);
+    convertGlyphs(face, scale, options.fontPath, slots, font);
+    for (int slot = 0; slot < 256; ++slot) font.encoding[slot] = slots[slot].name;
+
+    files.fontText = type1Text(font);
+    files.encodingText = encodingText(vectorNameFor(options.outputPath), font.encoding);
+    return true;
+}

@@ -1,0 +1,16 @@
+// One plane of a font turned into the Type 1 font and encoding file texts.
+#pragma once
+
+#include <string>
+
+#include "ttf2pfb/options.h"
+
+struct PlaneFiles {
+    std::string fontText;      // for t1asm
+    std::string encodingText;  // the .enc file
+};
+
+// Reads the font that options name and converts the requested plane. On
+// failure returns false with a one-line reason naming the file. Unreadable
+// single glyphs only leave their slot empty, with a warning on stderr.
+bool convertPlane(const Options& options, PlaneFiles& files, std::string& error);

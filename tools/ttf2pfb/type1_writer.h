@@ -1,0 +1,30 @@
+// The whole Type 1 font in the clear-text form that t1asm assembles.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/geometry.h"
+#include "ttf2pfb/font_info.h"
+#include "ttf2pfb/type1_glyph.h"
+
+struct Type1Font {
+    std::string fontName;
+    FontInfo info;
+    bool hasUniqueId = false;
+    long uniqueId = 0;
+    IntBox bbox;
+    std::array<std::string, 256> encoding;  // glyph name of every slot
+    // The entries of the CharStrings dictionary, .notdef included, as
+    // appendCharStringEntry writes them.
+    std::string charStrings;
+    int charStringCount = 0;
+};
+
+// Adds one glyph to font's CharStrings.
+void appendCharStringEntry(Type1Font& font, const std::string& name, const Type1Glyph& glyph);
+
+std::string type1Text(const Type1Font& font);
+
+// A PostScript string literal with the characters that need it escaped.
+std::string postScriptString(const std::string& text);

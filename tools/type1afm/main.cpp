@@ -1,0 +1,25 @@
+// type1afm: writes X.afm, the metrics of the Type 1 font X.pfb.
+#include <cstdio>
+
+#include "common/output_file.h"
+#include "type1afm/afm_writer.h"
+#include "type1afm/font_metrics.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: type1afm FONT.pfb\n");
+        return 2;
+    }
+    std::string path = argv[1];
+    if (afmPathFor(path) == path) {
+        std::fprintf(stderr, "type1afm: %s: already named like the metrics file\n", path.c_str());
+        return 2;
+    }
+    FontMetrics metrics;
+    std::string error;
+    if (!readFontMetrics(path, metrics, error) || !writeOutputFiles({{afmPathFor(path), afmText(metrics)}}, error)) {
+        std::fprintf(stderr, "type1afm: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
