@@ -1,0 +1,29 @@
+// Compares a rasterised test page, cell by cell, with the same characters
+// rendered straight from the TrueType font by FreeType.
+#pragma once
+
+#include "page_layout.h"
+
+#include <string>
+#include <vector>
+
+struct CheckOptions {
+    double dpi = 300;
+    bool slantsUpright = false;  // the route cannot slant (pdfTeX with TrueType)
+    double shiftPx = 0;          // move every expected origin (self-test)
+    size_t rotate = 0;           // expect the glyph N entries later (self-test)
+    bool negative = false;       // self-test: succeed only if every cell fails
+    bool verbose = false;
+};
+
+// Returns the number of failed cells (with negative: of cells that
+// matched although they should not have), or -1 with a message in *error when
+// the page or the font can't be used at all. Writes a summary to stdout.
+int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
+              const std::string& pgmPath, const std::string& fontPath,
+              const CheckOptions& options, std::string* error);
+
+// Counts each character in the text pdftotext gave; every character must
+// appear once per shape. Returns the number of characters short.
+int checkText(const PageLayout& layout, const std::vector<GlyphEntry>& table,
+              const std::string& textPath, std::string* error);
