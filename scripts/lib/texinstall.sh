@@ -59,3 +59,11 @@ hz_typeset_dvipdfmx() {
      latex -interaction=nonstopmode -halt-on-error "$2.tex" > "$2.latex.out" 2>&1 &&
      dvipdfmx -f "$3" -o "$2.pdf" "$2.dvi" > "$2.dvipdfmx.out" 2>&1)
 }
+
+# hz_font_problems FILE...: prints the lines of LaTeX logs and driver output
+# that report a font, glyph or character that could not be used; returns 1
+# when there is any.
+hz_font_problems() {
+    grep -H -i -E 'missing character|font warning|not loadable|font shape|not found|mktexpk|mktextfm|could not locate|warning|error|unknown|no entry' "$@" && return 1
+    return 0
+}

@@ -106,8 +106,8 @@ do_convert() {
 # Messages by which LaTeX and the drivers report a font or character they
 # could not use; none of them may appear.
 check_messages() {
-    bad=$(grep -H -i -E 'missing character|font warning|not loadable|font shape|not found|mktexpk|mktextfm|could not locate|warning|error|unknown|no entry' "$@" || true)
-    [ -z "$bad" ] || { printf '%s\n' "$bad" | head -10 >&2; fail "font problems reported"; }
+    hz_font_problems "$@" > "$dir/problems.txt" ||
+        { head -n 10 "$dir/problems.txt" >&2; fail "font problems reported"; }
 }
 
 check_fonts() {
