@@ -1,4 +1,4 @@
-#include "common/output_file.h"
+#include "common/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +32,16 @@ void removeQuietly(const std::string& path) {
 }
 
 }  // namespace
+
+bool checkReadable(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
 
 bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) {
     size_t written = 0;

@@ -1,4 +1,5 @@
-// Writing results so that a failed run leaves none of them behind.
+// Reading and writing the files the converters take and make; results
+// are written so that a failed run leaves none of them behind.
 #pragma once
 
 #include <string>
@@ -8,6 +9,9 @@ struct OutputFile {
     std::string path;
     std::string content;
 };
+
+// Checks that path can be opened for reading; error then holds the reason.
+bool checkReadable(const std::string& path, std::string& error);
 
 // Writes every file under a temporary name next to it and renames them
 // all into place only once each was written in full. On failure nothing

@@ -2,7 +2,7 @@
 // Type 1 font in t1asm's text form, plus its encoding file.
 #include <cstdio>
 
-#include "common/output_file.h"
+#include "common/files.h"
 #include "ttf2pfb/options.h"
 #include "ttf2pfb/plane_font.h"
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/ft_error.h"
+#include "common/files.h"
 #include "ttf2pfb/encoding_file.h"
 #include "ttf2pfb/slot_glyphs.h"
 #include "ttf2pfb/type1_glyph.h"
@@ -23,6 +24,7 @@ struct FreeTypeSession {
 };
 
 bool openFace(const std::string& path, FreeTypeSession& session, std::string& error) {
+    if (!checkReadable(path, error)) return false;
     FT_Error status = FT_Init_FreeType(&session.library);
     if (status) {
         error = "cannot start FreeType (" + freetypeErrorText(status) + ")";

@@ -8,6 +8,7 @@
 #include FT_TYPE1_TABLES_H
 
 #include "common/ft_error.h"
+#include "common/files.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ bool readGlyphs(FT_Face face, FontMetrics& metrics, std::string& error) {
 }  // namespace
 
 bool readFontMetrics(const std::string& path, FontMetrics& metrics, std::string& error) {
+    if (!checkReadable(path, error)) return false;
     FreeTypeSession session;
     FT_Error status = FT_Init_FreeType(&session.library);
     if (!status) status = FT_New_Face(session.library, path.c_str(), 0, &session.face);

@@ -1,7 +1,7 @@
 // type1afm: writes X.afm, the metrics of the Type 1 font X.pfb.
 #include <cstdio>
 
-#include "common/output_file.h"
+#include "common/files.h"
 #include "type1afm/afm_writer.h"
 #include "type1afm/font_metrics.h"
 
