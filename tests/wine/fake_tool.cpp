@@ -1,0 +1,135 @@
+// Stand-in for ftdump, ttf2pfb, t1asm, type1afm and afm2tfm under Wine:
+// one program, copied under each tool's name. It logs exactly what the C
+// runtime handed it as arguments and leaves the files the real tool would.
+//
+// Environment: HZFAKE_REPORT (ftdump's report, default one "Windows
+// Unicode" line); HZFAKE_BLOCK_PLANE (ttf2pfb of that plane creates
+// "blocking" and waits to be interrupted); HZFAKE_PROBE_WAIT "before"
+// (ftdump creates "blocking" and waits without printing) or "after" (ftdump
+// prints its report, then waits, then creates "ftdump-ended"). Every run is
+// logged to "tools.log" in the working directory.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string toolName() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name(path, length);
+    std::string::size_type slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::string::size_type dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return name;
+}
+
+std::string environment(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : fallback;
+}
+
+// One record per run: "tool NAME", "raw COMMAND LINE", one "arg VALUE" each.
+void logRun(const std::string& name, const std::vector<std::string>& arguments) {
+    std::FILE* log = std::fopen("tools.log", "ab");
+    if (log == nullptr) return;
+    std::fprintf(log, "tool %s\nraw %s\n", name.c_str(), GetCommandLineA());
+    for (const std::string& argument : arguments) std::fprintf(log, "arg %s\n", argument.c_str());
+    std::fclose(log);
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::fclose(file);
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string valueAfter(const std::vector<std::string>& arguments, const char* option) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == option) return arguments[i + 1];
+    }
+    return std::string();
+}
+
+std::string withoutExtension(const std::string& path) {
+    std::string::size_type dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// Bounded, so a run that should have ended this process fails its test
+// instead of hanging it.
+void waitToBeEnded() { Sleep(60000); }
+
+void ttf2pfb(const std::vector<std::string>& arguments) {
+    std::string output = valueAfter(arguments, "-o");
+    if (output.empty()) return;
+    writeFile(output, "%!PS-AdobeFont-1.0: fake\n");
+    writeFile(withoutExtension(output) + ".enc", "/fake [ ] def\n");
+    std::string blockPlane = environment("HZFAKE_BLOCK_PLANE", "");
+    if (!blockPlane.empty() && valueAfter(arguments, "-plane") == blockPlane) {
+        writeFile("blocking", "");
+        waitToBeEnded();
+    }
+}
+
+void ftdump() {
+    std::string wait = environment("HZFAKE_PROBE_WAIT", "");
+    if (wait == "before") {
+        writeFile("blocking", "");
+        waitToBeEnded();
+        return;
+    }
+    std::fputs(environment("HZFAKE_REPORT", "  3: platform 3, Windows Unicode\n").c_str(), stdout);
+    std::fflush(stdout);
+    if (wait == "after") {
+        waitToBeEnded();
+        writeFile("ftdump-ended", "");
+    }
+}
+
+void t1asm(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && arguments[0] == "-b" && exists(arguments[1])) {
+        std::fputs("fake pfb\n", stdout);
+    }
+}
+
+void type1afm(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && exists(arguments[0])) {
+        writeFile(withoutExtension(arguments[0]) + ".afm", "StartFontMetrics 2.0\n");
+    }
+}
+
+void afm2tfm(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || !exists(arguments[0])) return;
+    std::string target = arguments.size() == 4 ? arguments[3] : withoutExtension(arguments[0]) + ".tfm";
+    writeFile(target, "fake tfm\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string name = toolName();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    logRun(name, arguments);
+    if (name == "ftdump") {
+        ftdump();
+    } else if (name == "ttf2pfb") {
+        ttf2pfb(arguments);
+    } else if (name == "t1asm") {
+        t1asm(arguments);
+    } else if (name == "type1afm") {
+        type1afm(arguments);
+    } else if (name == "afm2tfm") {
+        afm2tfm(arguments);
+    }
+    return 0;
+}

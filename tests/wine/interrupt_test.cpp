@@ -1,0 +1,48 @@
+// Ctrl+C under Wine: SIGINT to the process group, as a terminal sends it,
+// reaches hzplanes.exe as CTRL_C_EVENT (and ends the tool that runs too).
+#include <gtest/gtest.h>
+
+#include "wine_harness.h"
+
+namespace {
+
+const std::string kInterrupted = "\r\n\r\n! Interrupted by user\r\n";
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(WineInterrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.environment["HZFAKE_BLOCK_PLANE"] = "5";
+    WineRun run = runInterrupted(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_TRUE(endsWith(run.err, "[1][2][3][4][5]" + kInterrupted)) << run.err;
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+    std::string dvips = readFile(box.dir + "/cjk.map");
+    EXPECT_EQ(countLines(dvips), 8);
+    EXPECT_TRUE(endsWith(dvips, "gbsongsl04 SongPS04 \" .167 SlantFont \" < gbsong04.pfb\r\n")) << dvips;
+    EXPECT_EQ(countLines(readFile(box.dir + "/pdftex/config/gbsong.map")), 8);
+    EXPECT_TRUE(endsWith(readFile(box.dir + "/dvipdfm/config/gbsong.map"),
+                         "gbsongsl04 none gbsong04 -s .167\r\n"));
+    EXPECT_TRUE(exists(box.dir + "/fonts/type1/chinese/gbsong/gbsong04.pfb"));
+    EXPECT_FALSE(exists(box.dir + "/cid-x.map"));
+}
+
+TEST(WineInterrupt, DuringTheProbeRemovesALeftoverScratchFontMap) {
+    WineSandbox box = makeWineSandbox();
+    writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\r\n");
+    WineOptions options;
+    options.environment["HZFAKE_PROBE_WAIT"] = "before";
+    WineRun run = runInterrupted(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_EQ(run.err, "simsun.ttf\r\n" + kInterrupted);
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+    EXPECT_FALSE(exists(box.dir + "/fonts"));
+}
+
+// Not covered here: Ctrl+Break and closing the console, which Wine offers
+// no way to send from outside, and a second Ctrl+C while the handler runs.
+
+}  // namespace

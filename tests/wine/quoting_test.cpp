@@ -1,0 +1,125 @@
+// Values substituted into command lines stay one argument each through
+// cmd.exe, and none of their characters takes effect there.
+//
+// Windows file names can't hold '"', '<', '>' or '|'. Font paths with them
+// pass the existence check through a component that ".." takes away again
+// (Windows shortens "a<b\..\simsun.ttf" by name alone), so the tools still
+// receive the whole text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "wine_harness.h"
+
+namespace {
+
+struct QuotingCase {
+    const char* what;
+    std::string fontPath;
+    std::string makeFile;  // relative to the working directory; may be empty
+};
+
+const char* const kInjected = "injected.txt";
+
+WineOptions withDefinedVariable() {
+    WineOptions options;
+    options.environment["HZPLANES_DEFINED"] = "expanded";
+    return options;
+}
+
+TEST(WineQuoting, FontPathReachesFtdumpAsExactlyOneArgument) {
+    const std::vector<QuotingCase> cases = {
+        {"blank", "my fonts\\simsun.ttf", "my fonts/simsun.ttf"},
+        {"blank and trailing backslash (a directory)", "my fonts\\", "my fonts/simsun.ttf"},
+        {"cmd characters allowed in file names", "a&b (c)!^%x;y,z=w.ttf", "a&b (c)!^%x;y,z=w.ttf"},
+        {"undefined %variable%", "%HZPLANES_UNDEFINED%.ttf", "%HZPLANES_UNDEFINED%.ttf"},
+        {"defined !variable! (no delayed expansion)", "!HZPLANES_DEFINED!.ttf", "!HZPLANES_DEFINED!.ttf"},
+        {"quote", "q\"x\\..\\simsun.ttf", ""},
+        {"backslashes before a quote", "x\\\\\"y\\..\\..\\simsun.ttf", ""},
+        {"redirections and pipe", "a<b>injected.txt|echo x\\..\\simsun.ttf", ""},
+        {"command separator", "x&echo injected>injected.txt&\\..\\simsun.ttf", ""},
+        {"quotes closing early", "x\" & echo injected > injected.txt & \"\\..\\simsun.ttf", ""},
+        {"caret before the closing quote", "x^\\..\\simsun.ttf", ""},
+    };
+    for (const QuotingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WineSandbox box = makeWineSandbox();
+        if (!c.makeFile.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(box.dir + "/" + c.makeFile).parent_path());
+            writeFile(box.dir + "/" + c.makeFile, "not really a font\n");
+        }
+        WineRun run = runHzplanes(box, {"-f", c.fontPath, "song"}, withDefinedVariable());
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err.rfind(c.fontPath + "\r\n", 0), 0u) << run.err;
+        std::vector<ToolCall> calls = toolCalls(box);
+        ASSERT_EQ(calls.size(), 1u) << run.err;
+        EXPECT_EQ(calls[0].tool, "ftdump");
+        EXPECT_EQ(calls[0].arguments, std::vector<std::string>{c.fontPath}) << calls[0].raw;
+        EXPECT_FALSE(exists(box.dir + "/" + kInjected));
+    }
+}
+
+TEST(WineQuoting, PlainFontPathStandsInTheCommandLineAsTyped) {
+    WineSandbox box = makeWineSandbox();
+    const std::string path = windowsPath(box.dir) + "\\simsun.ttf";
+    WineRun run = runHzplanes(box, {"-f", path, "song"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].raw, "ftdump " + path);
+}
+
+// Windows' cmd.exe leaves "^%NAME^%" literal in a /c line whether NAME is
+// defined or not. Wine's cmd expands a defined NAME all the same; the test
+// says so by skipping, and fails on any third outcome.
+TEST(WineQuoting, DefinedPercentVariableStaysLiteral) {
+    WineSandbox box = makeWineSandbox();
+    const std::string path = "%HZPLANES_DEFINED%\\..\\simsun.ttf";
+    WineRun run = runHzplanes(box, {"-f", path, "song"}, withDefinedVariable());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].arguments.size(), 1u) << calls[0].raw;
+    if (calls[0].arguments[0] == "expanded\\..\\simsun.ttf") {
+        GTEST_SKIP() << "known Wine difference: Wine's cmd expands a defined %VAR% even when "
+                        "its percent signs are escaped";
+    }
+    EXPECT_EQ(calls[0].arguments[0], path);
+}
+
+TEST(WineQuoting, SpecialFontPathAndFaceKeyThroughTheWholePipeline) {
+    const std::string key = "s&o(n)g!^%x";
+    WineSandbox box = makeWineSandbox(key + " songsl SongPS 77\n");
+    std::filesystem::create_directories(box.dir + "/my fonts");
+    const std::string fontFile = "a&b (c)!^%x.ttf";
+    writeFile(box.dir + "/my fonts/" + fontFile, "not really a font\n");
+    const std::string fontPath = "my fonts\\" + fontFile;
+    WineRun run = runHzplanes(box, {"-c", fontPath, key});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    const std::string family = "gb" + key;
+    int planes = 0;
+    for (const ToolCall& call : toolCalls(box)) {
+        if (call.tool == "ttf2pfb") {
+            ++planes;
+            ASSERT_EQ(call.arguments.size(), 17u) << call.raw;
+            EXPECT_EQ(call.arguments[14], fontPath);
+            std::string suffix = (planes < 10 ? "0" : "") + std::to_string(planes);
+            EXPECT_EQ(call.arguments[16], family + suffix + ".ps");
+        } else if (call.tool == "t1asm") {
+            ASSERT_EQ(call.arguments.size(), 2u) << call.raw;
+        } else if (call.tool == "ftdump") {
+            EXPECT_EQ(call.arguments, std::vector<std::string>{fontPath});
+        }
+    }
+    EXPECT_EQ(planes, 35);
+    // t1asm's output reached the file that the redirection names.
+    const std::string pfb = "fonts/type1/chinese/" + family + "/" + family + "35.pfb";
+    EXPECT_FALSE(readFile(box.dir + "/" + pfb).empty()) << pfb;
+    EXPECT_FALSE(exists(box.dir + "/" + family + "35.pfb"));
+    EXPECT_FALSE(exists(box.dir + "/" + family + "35.ps"));
+    std::string pdftex = readFile(box.dir + "/pdftex/config/" + family + ".map");
+    EXPECT_EQ(pdftex.rfind(family + "01 <" + family + "01.enc <" + fontFile + "\r\n", 0), 0u) << pdftex;
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// hzplanes.exe under Wine: exit statuses, console output and the files of a
+// run, with every text file and console line in Windows' CR LF form.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "wine_harness.h"
+
+namespace {
+
+struct Plane {
+    int number;
+    std::string suffix;
+};
+
+std::string format(const char* pattern, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::vector<Plane> gbkPlanes() {
+    std::vector<Plane> planes;
+    for (int j = 1; j <= 126; ++j) planes.push_back({j + 128, format("%02x", j + 128)});
+    return planes;
+}
+
+std::vector<Plane> compactPlanes() {
+    std::vector<Plane> planes;
+    for (int j = 1; j <= 35; ++j) planes.push_back({j, format("%02d", j)});
+    return planes;
+}
+
+// The three per-plane maps of face key "song" (slanted face "songsl",
+// PostScript base "SongPS"), as they should read on the Unix side.
+struct PlaneMaps {
+    std::string dvips, pdftex, dvipdfm;
+};
+
+PlaneMaps planeMaps(const std::string& prefix, const std::vector<Plane>& planes,
+                    const std::string& fontBase) {
+    PlaneMaps maps;
+    for (const Plane& plane : planes) {
+        std::string upright = prefix + "song" + plane.suffix;
+        std::string slanted = prefix + "songsl" + plane.suffix;
+        maps.pdftex += upright + " <" + upright + ".enc <" + fontBase + "\n";
+        maps.pdftex += slanted + " <" + upright + ".enc <" + fontBase + "\n";
+        maps.dvipdfm += upright + " none " + upright + "\n";
+        maps.dvipdfm += slanted + " none " + upright + " -s .167\n";
+        maps.dvips += upright + " SongPS" + plane.suffix + " <" + upright + ".pfb\n";
+        maps.dvips += slanted + " SongPS" + plane.suffix + " \" .167 SlantFont \" < " + upright + ".pfb\n";
+    }
+    return maps;
+}
+
+std::string markers(int count) {
+    std::string text;
+    for (int j = 1; j <= count; ++j) text += "[" + std::to_string(j) + "]";
+    return text;
+}
+
+std::string usageText() {
+    return "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
+           "\t      -c: create CJK compact font\n"
+           "\t      -v: verbose, show the commands\n"
+           "\t      -f: only create config and map files\n"
+           "\t      -t: create traditional font\n"
+           "\t    -gbk: add this if your ttf is GBK font\n"
+           "\tttf_file: TTF file name\n"
+           " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
+           "\n"
+           "Make pfb, afm, tfm and enc files from ttf_file,\n"
+           "also make all map files needed.\n"
+           "The font definitions are in hzplanes.ini.\n"
+           "\n"
+           "Example: hzplanes -c -gbk c:\\windows\\fonts\\simsun.ttf song\n"
+           "\n"
+           "Then copy folder \"dvips\", \"tex\", \"dvipdfm\", and \"fonts\" to TEXMF-LOCAL,\n"
+           "append file cjk.map to c:\\TeX\\texmf\\dvips\\base\\cjk.map,\n"
+           "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
+}
+
+// The credit line (third line) is the implementer's own and taken as found.
+std::string fontDefinition(const std::string& prefix, const std::string& creditLine) {
+    const std::string family = prefix + "song";
+    std::string text = "% This is the file c19song.fd of the CJK package\n"
+                       "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n" +
+                       creditLine +
+                       "% Version 4.3.0 (20-Jun-1999)\n\n"
+                       "\\def\\fileversion{4.3.0}\n"
+                       "\\def\\filedate{1999/06/20}\n\n"
+                       "% \\ProvidesFile{c19song.fd}[\\filedate\\space\\fileversion]\n"
+                       "% Chinese characters (extension of GB 2312)\n"
+                       "% character set: GBK\n"
+                       "% font encoding: CJK (extended)\n\n"
+                       "\\DeclareFontFamily{C19}{song}{}\n";
+    for (const char* shape : {"n", "it", "sl"}) {
+        for (const char* series : {"m", "bx"}) {
+            std::string cjk = std::string(series) == "m" ? "CJK" : "CJKb";
+            std::string shapeFamily = std::string(shape) == "n" ? family : family + "sl";
+            text += std::string("\\DeclareFontShape{C19}{song}{") + series + "}{" + shape + "}{<-> " +
+                    cjk + " * " + shapeFamily + "}{}\n";
+        }
+    }
+    return text + "\n\\endinput\n";
+}
+
+std::string thirdLine(const std::string& text) {
+    std::size_t start = 0;
+    for (int i = 0; i < 2 && start != std::string::npos; ++i) start = text.find('\n', start) + 1;
+    std::size_t end = text.find('\n', start);
+    return end == std::string::npos ? std::string() : text.substr(start, end + 1 - start);
+}
+
+std::set<std::string> entriesOf(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+const std::set<std::string> kTopLevelAfterRun = {
+    "cid-x.map", "cjk.map", "dvipdfm", "dvips", "fonts", "hzplanes.ini", "pdftex",
+    "pdftex.cfg", "simsun.ttf", "tex", "tools.log", "ttfonts.map"};
+
+TEST(WineUsage, UnusableArgumentListsPrintTheUsageWithCrLfAndExitMinusOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"-c", "-v", "-f", "-t", "-gbk", "a.ttf"},
+        {"a.ttf", "song", "extra", "-v"},
+    };
+    for (const auto& arguments : cases) {
+        WineSandbox box = makeWineSandbox();
+        WineRun run = runHzplanes(box, arguments);
+        SCOPED_TRACE(arguments.size());
+        // Windows' exit code is -1 itself; Wine's launcher can pass on only
+        // its low 8 bits.
+        EXPECT_EQ(run.exitStatus, 255);
+        EXPECT_EQ(run.out, crlf(usageText()));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(entriesOf(box.dir), (std::set<std::string>{"hzplanes.ini", "simsun.ttf"}));
+    }
+}
+
+TEST(WineRun, MissingFontFileStopsBeforeAnythingIsMade) {
+    WineSandbox box = makeWineSandbox();
+    WineRun run = runHzplanes(box, {"c:\\no\\such\\font.ttf", "song"});
+    EXPECT_EQ(run.exitStatus, 255);
+    EXPECT_EQ(run.err, "c:\\no\\such\\font.ttf\r\nCan't open font file");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(entriesOf(box.dir), (std::set<std::string>{"hzplanes.ini", "simsun.ttf"}));
+}
+
+TEST(WineRun, MissingFtdumpEndsWithEncodingNotSupported) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.searchPath = windowsPath(box.root);
+    WineRun run = runHzplanes(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 255);
+    // In between stands the interpreter's own complaint, whose wording
+    // differs between Wine's cmd and Windows' cmd.exe.
+    EXPECT_EQ(run.err.rfind("simsun.ttf\r\n", 0), 0u) << run.err;
+    const std::string last = "Error: file encoding not supported.";
+    ASSERT_GE(run.err.size(), last.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - last.size()), last) << run.err;
+    EXPECT_FALSE(exists(box.dir + "/fonts"));
+}
+
+TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.environment["HZFAKE_REPORT"] = "charmap: Windows GB2312\n";
+    WineRun run = runHzplanes(box, {"-f", "-gbk", "simsun.ttf", "song"}, options);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "simsun.ttf\r\nProcessing gbksong\r\n" + markers(126));
+
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].tool, "ftdump");
+    EXPECT_EQ(calls[0].raw, "ftdump simsun.ttf");
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"simsun.ttf"});
+
+    EXPECT_EQ(entriesOf(box.dir), kTopLevelAfterRun);
+    for (const char* family : {"dvips/chinese/gbksong", "fonts/afm/chinese/gbksong",
+                               "fonts/tfm/chinese/gbksong", "fonts/type1/chinese/gbksong"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(box.dir + "/" + family)) << family;
+        EXPECT_TRUE(std::filesystem::is_empty(box.dir + "/" + family)) << family;
+    }
+    PlaneMaps maps = planeMaps("gbk", gbkPlanes(), "simsun.ttf");
+    EXPECT_EQ(readFile(box.dir + "/cjk.map"), crlf(maps.dvips));
+    EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbksong.map"), crlf(maps.pdftex));
+    EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbksong.map"), crlf(maps.dvipdfm));
+    const std::string cid =
+        "gbksong@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n"
+        "gbksongsl@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n";
+    const std::string ttfonts =
+        "gbksong@UGBK@    simsun.ttf  Pid = 3 Eid = 3\n"
+        "gbksongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 3\n";
+    EXPECT_EQ(readFile(box.dir + "/cid-x.map"), crlf(cid));
+    EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), crlf("map +gbksong.map\n"));
+    EXPECT_EQ(readFile(box.dir + "/ttfonts.map"), crlf(ttfonts));
+    std::string definition = readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd");
+    std::string credit = thirdLine(definition);
+    EXPECT_EQ(credit.rfind("% created by ", 0), 0u) << credit;
+    EXPECT_EQ(definition, crlf(fontDefinition("gbk", credit.substr(0, credit.size() - 2) + "\n")));
+
+    // A second run appends to the collecting files and replaces the rest.
+    run = runHzplanes(box, {"-f", "-gbk", "simsun.ttf", "song"}, options);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(box.dir + "/cjk.map"), crlf(maps.dvips + maps.dvips));
+    EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbksong.map"), crlf(maps.pdftex));
+    EXPECT_EQ(readFile(box.dir + "/cid-x.map"), crlf(cid + cid));
+    EXPECT_EQ(readFile(box.dir + "/ttfonts.map"), crlf(ttfonts + ttfonts));
+}
+
+TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
+    WineSandbox box = makeWineSandbox();
+    WineRun run = runHzplanes(box, {"-c", "-v", "simsun.ttf", "song"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    const std::vector<Plane> planes = compactPlanes();
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_EQ(calls.size(), 1 + 5 * planes.size());
+    EXPECT_EQ(calls[0].raw, "ftdump simsun.ttf");
+    std::string expectedErr = "simsun.ttf\nProcessing gbsong\n";
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        const Plane& plane = planes[i];
+        const std::string upright = "gbsong" + plane.suffix;
+        const std::string slanted = "gbsongsl" + plane.suffix;
+        // Plain values: the tools get the template text as it stands, the
+        // empty "-gbk" slot leaving two blanks and the tab in place.
+        const std::vector<std::string> lines = {
+            "ttf2pfb -a -pid 3 -eid 1  -force UGBK \t-plane " + std::to_string(plane.number) +
+                " -c -uid 77 -f SongPS simsun.ttf -o " + upright + ".ps",
+            "t1asm -b " + upright + ".ps > " + upright + ".pfb",
+            "type1afm " + upright + ".pfb",
+            "afm2tfm " + upright + ".afm",
+            "afm2tfm " + upright + ".afm -s .167 " + slanted + ".tfm",
+        };
+        const std::vector<std::vector<std::string>> arguments = {
+            {"-a", "-pid", "3", "-eid", "1", "-force", "UGBK", "-plane", std::to_string(plane.number),
+             "-c", "-uid", "77", "-f", "SongPS", "simsun.ttf", "-o", upright + ".ps"},
+            {"-b", upright + ".ps"},
+            {upright + ".pfb"},
+            {upright + ".afm"},
+            {upright + ".afm", "-s", ".167", slanted + ".tfm"},
+        };
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const ToolCall& call = calls[1 + 5 * i + k];
+            // t1asm's line has lost its redirection to the interpreter.
+            if (k != 1) EXPECT_EQ(call.raw, lines[k]) << "plane " << plane.suffix;
+            EXPECT_EQ(call.arguments, arguments[k]) << call.raw;
+        }
+        expectedErr += "[" + std::to_string(i + 1) + "]" + lines[0] + "\n" + lines[1] + "\n" +
+                       lines[3] + "\n" + lines[4] + "\n";
+        for (const std::string& installed :
+             {"fonts/afm/chinese/gbsong/" + upright + ".afm", "fonts/tfm/chinese/gbsong/" + upright + ".tfm",
+              "fonts/tfm/chinese/gbsong/" + slanted + ".tfm", "fonts/type1/chinese/gbsong/" + upright + ".pfb",
+              "dvips/chinese/gbsong/" + upright + ".enc"}) {
+            EXPECT_FALSE(readFile(box.dir + "/" + installed).empty()) << installed;
+        }
+    }
+    EXPECT_EQ(run.err, crlf(expectedErr));
+    // No ".ps" or other intermediate left, and no "cjk.Fontmap".
+    EXPECT_EQ(entriesOf(box.dir), kTopLevelAfterRun);
+    PlaneMaps maps = planeMaps("gb", planes, "simsun.ttf");
+    EXPECT_EQ(readFile(box.dir + "/cjk.map"), crlf(maps.dvips));
+    EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbsong.map"), crlf(maps.pdftex));
+    EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbsong.map"), crlf(maps.dvipdfm));
+    EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
+              crlf("gbsong@UGBK@    simsun.ttf  Pid = 3 Eid = 1\n"
+                   "gbsongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 1\n"));
+}
+
+TEST(WineRun, ProbeDoesNotWaitForFtdumpToEnd) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.environment["HZFAKE_PROBE_WAIT"] = "after";
+    bool ftdumpEnded = true;
+    WineRun run = runThenInspect(box, {"-f", "simsun.ttf", "song"}, options,
+                                 [&] { ftdumpEnded = exists(box.dir + "/ftdump-ended"); });
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(ftdumpEnded);
+    EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+}
+
+}  // namespace

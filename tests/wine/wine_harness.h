@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A fresh working directory for one Wine run of hzplanes.exe (or of
+// shell_check.exe), with the fake tools (fake_tool.cpp) on the Windows
+// command search path. Each fake appends its call to "tools.log" there.
+struct WineSandbox {
+    std::string root;  // holds dir, the captured streams and a snapshot
+    std::string dir;   // the working directory of the run
+};
+
+struct WineRun {
+    int exitStatus = -1;  // as Wine's launcher ends: the exit code's low 8 bits
+    std::string out;
+    std::string err;
+};
+
+struct WineOptions {
+    std::map<std::string, std::string> environment;  // added for the run
+    std::string searchPath;                           // Windows path list; empty: the fakes
+};
+
+struct ToolCall {
+    std::string tool;
+    std::string raw;  // the command line as the tool received it
+    std::vector<std::string> arguments;
+};
+
+WineSandbox makeWineSandbox(const std::string& faceDefinitions = "song songsl SongPS 77\n");
+
+// Run to the end; a start that Wine itself botches is retried once.
+WineRun runHzplanes(const WineSandbox& box, const std::vector<std::string>& arguments,
+                    const WineOptions& options = {});
+WineRun runShellCheck(const WineSandbox& box, const std::vector<std::string>& arguments,
+                      const WineOptions& options = {});
+
+// Starts hzplanes.exe in a session of its own, as a terminal would run it,
+// waits until a fake has created "blocking", sends SIGINT to the whole
+// process group (Wine turns it into CTRL_C_EVENT) and collects the run.
+WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
+                       const WineOptions& options = {});
+
+// Like runHzplanes, but calls whileGroupLives after hzplanes.exe has ended
+// and before whatever it left running is killed.
+WineRun runThenInspect(const WineSandbox& box, const std::vector<std::string>& arguments,
+                       const WineOptions& options, const std::function<void()>& whileGroupLives);
+
+std::vector<ToolCall> toolCalls(const WineSandbox& box);
+
+// The Windows name (drive Z:) of a path of this machine.
+std::string windowsPath(const std::string& path);
+std::string fakeToolsDirectory();
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+bool exists(const std::string& path);
+// The text as a Windows text-mode stream writes it: every "\n" as CR LF.
+std::string crlf(const std::string& text);
+int countLines(const std::string& text);
