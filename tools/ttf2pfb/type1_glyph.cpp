@@ -32,21 +32,21 @@ bool roundContour(Contour& contour) {
     return kept > 0;
 }
 
-// Formatting dominates the run time of a plane, hence to_chars and one
-// append per command.
+// Formatting dominates a plane's run time, so the commands go straight
+// into room reserved once per glyph.
+constexpr size_t kLongestCommand = 6 * 21 + 16;
+
 template <size_t N>
-void appendCommand(std::string& text, const long* args, int count, const char (&op)[N]) {
-    char buffer[6 * 21 + N + 2];
-    char* end = buffer;
-    *end++ = '\t';
+char* putCommand(char* at, const long* args, int count, const char (&op)[N]) {
+    *at++ = '\t';
     for (int i = 0; i < count; ++i) {
-        end = std::to_chars(end, buffer + sizeof buffer, args[i]).ptr;
-        *end++ = ' ';
+        at = std::to_chars(at, at + 21, args[i]).ptr;
+        *at++ = ' ';
     }
-    std::memcpy(end, op, N - 1);
-    end += N - 1;
-    *end++ = '\n';
-    text.append(buffer, end);
+    std::memcpy(at, op, N - 1);
+    at += N - 1;
+    *at++ = '\n';
+    return at;
 }
 
 long delta(double to, double from) { return static_cast<long>(to - from); }  // both integral
@@ -74,15 +74,21 @@ Box glyphBox(const Type1Glyph& glyph) {
 }
 
 void appendCharstring(std::string& text, const Type1Glyph& glyph) {
+    size_t commands = 2;
+    for (const Contour& contour : glyph.contours) commands += contour.segments.size() + 2;
+    size_t used = text.size();
+    text.resize(used + commands * kLongestCommand);
+    char* at = &text[used];
+
     long args[6] = {glyph.sideBearing, glyph.width};
-    appendCommand(text, args, 2, "hsbw");
+    at = putCommand(at, args, 2, "hsbw");
     // Type 1's closepath leaves the current point where the last segment
     // ended, not at the start of the closed subpath.
     Point current{static_cast<double>(glyph.sideBearing), 0};
     for (const Contour& contour : glyph.contours) {
         args[0] = delta(contour.start.x, current.x);
         args[1] = delta(contour.start.y, current.y);
-        appendCommand(text, args, 2, "rmoveto");
+        at = putCommand(at, args, 2, "rmoveto");
         current = contour.start;
         size_t count = contour.segments.size();
         const Segment& last = contour.segments.back();
@@ -96,15 +102,16 @@ void appendCharstring(std::string& text, const Type1Glyph& glyph) {
                 args[3] = delta(s.c2.y, s.c1.y);
                 args[4] = delta(s.end.x, s.c2.x);
                 args[5] = delta(s.end.y, s.c2.y);
-                appendCommand(text, args, 6, "rrcurveto");
+                at = putCommand(at, args, 6, "rrcurveto");
             } else {
                 args[0] = delta(s.end.x, current.x);
                 args[1] = delta(s.end.y, current.y);
-                appendCommand(text, args, 2, "rlineto");
+                at = putCommand(at, args, 2, "rlineto");
             }
             current = s.end;
         }
-        text += "\tclosepath\n";
+        at = putCommand(at, args, 0, "closepath");
     }
-    text += "\tendchar\n";
+    at = putCommand(at, args, 0, "endchar");
+    text.resize(at - text.data());
 }
