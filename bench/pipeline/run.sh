@@ -1,0 +1,185 @@
+#!/bin/sh
+# Benchmark of the whole conversion, side by side on one machine:
+#   (a) hzplanes -c -gbk FONT song: the full chain (ftdump, ttf2pfb, t1asm,
+#       type1afm, two afm2tfm per plane, maps), 94 planes;
+#   (b) FontForge with the CJK package's subfonts.pe and UGBK.sfd, the route
+#       most users take today (no maps, no slanted metrics, installs nothing);
+#   (c) the floor: t1asm and the two afm2tfm runs alone on the same 94 planes,
+#       from .ps and .afm files made beforehand.
+# Also times ttf2pfb and type1afm alone over the planes, to show where (a)
+# spends its time above (c). Reports medians of wall time, CPU time (user +
+# system) and peak resident memory; a process tree's peak is that of its
+# largest process.
+#
+#   bench/pipeline/run.sh [-n RUNS] [-f FONTFORGE_RUNS] [-o REPORT.md]
+#
+# BUILD_DIR (default build/) holds the built hzplanes and tools/. The fonts
+# come from fonts-arphic-gbsn00lp and fonts-droid-fallback, the script from
+# latex-cjk-common, UGBK.sfd from texlive-font-utils, fontforge from
+# fontforge-nox, GNU time from time (scripts/install-deps.sh).
+set -eu
+
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD_DIR:-$top/build}
+runs=5
+ffruns=3
+report=
+while getopts n:f:o: opt; do
+    case $opt in
+        n) runs=$OPTARG ;;
+        f) ffruns=$OPTARG ;;
+        o) report=$OPTARG ;;
+        *) echo "usage: $0 [-n RUNS] [-f FONTFORGE_RUNS] [-o REPORT.md]" >&2; exit 2 ;;
+    esac
+done
+
+fonts="gbsn00lp.ttf:/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf
+DroidSansFallbackFull.ttf:/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+subfonts_pe=/usr/share/latex-cjk-common/utils/subfonts/subfonts.pe
+sfd=$(kpsewhich UGBK.sfd 2>/dev/null || echo /usr/share/texlive/texmf-dist/fonts/sfd/ttf2pk/UGBK.sfd)
+planes=94
+
+die() {
+    echo "bench: $*" >&2
+    exit 1
+}
+
+for f in /usr/bin/time "$build/hzplanes" "$build/tools/ttf2pfb" "$build/tools/type1afm" \
+         "$subfonts_pe" "$sfd"; do
+    [ -e "$f" ] || die "$f missing (build first, or run scripts/install-deps.sh)"
+done
+for t in fontforge ftdump t1asm afm2tfm; do
+    command -v "$t" > /dev/null || die "$t not on PATH (scripts/install-deps.sh)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hzbench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export PATH="$build:$build/tools:$PATH"
+
+# measure OUT CMD...: runs CMD (output discarded), appends "wall cpu kib".
+measure() {
+    out=$1
+    shift
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" > /dev/null 2>&1 || {
+        echo "bench: failed: $*" >&2
+        return 1
+    }
+    awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time.txt" >> "$out"
+}
+
+# median FILE COLUMN ("0" for a missing file)
+median() {
+    [ -s "$1" ] || { echo 0; return; }
+    awk -v c="$2" '{ print $c }' "$1" | sort -n |
+        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
+}
+
+# Makes the .ps and .afm of every plane once, as the full chain would, and
+# the command lists that the floor and the two converters are timed with.
+prepare_planes() {
+    pfont=$1 pdir=$2
+    mkdir -p "$pdir"
+    : > "$pdir/floor.sh"
+    : > "$pdir/ttf2pfb.sh"
+    : > "$pdir/type1afm.sh"
+    p=1
+    while [ $p -le $planes ]; do
+        n=$(printf 'gbksong%02d' $p)
+        sl=$(printf 'gbksongsl%02d' $p)
+        cmd="ttf2pfb -a -pid 3 -eid 1 -gbk -force UGBK -plane $p -c -uid 4100000 -f HZSong $pfont -o $n.ps"
+        (cd "$pdir" && $cmd && t1asm -b "$n.ps" > "$n.pfb" && type1afm "$n.pfb") > /dev/null 2>&1 ||
+            die "preparing plane $p of $pfont failed"
+        echo "$cmd" >> "$pdir/ttf2pfb.sh"
+        echo "type1afm $n.pfb" >> "$pdir/type1afm.sh"
+        printf 't1asm -b %s.ps > %s.pfb\nafm2tfm %s.afm\nafm2tfm %s.afm -s .167 %s.tfm\n' \
+            "$n" "$n" "$n" "$n" "$sl" >> "$pdir/floor.sh"
+        p=$((p + 1))
+    done
+}
+
+# fresh_copy FROM TO: the prepared plane files in a new folder.
+fresh_copy() {
+    rm -rf "$2"
+    mkdir -p "$2"
+    cp "$1"/*.ps "$1"/*.afm "$1"/*.pfb "$1"/*.sh "$2"/
+}
+
+bench_font() {
+    label=$1 font=$2
+    dir=$work/$label
+    mkdir -p "$dir"
+    echo "bench: $label: preparing the planes" >&2
+    prepare_planes "$font" "$dir/prep"
+    # The ttf2pfb command lines name the font; the checks the chain makes
+    # (every plane complete) are hzplanes' own exit status.
+    i=1
+    while [ "$i" -le "$runs" ]; do
+        echo "bench: $label: run $i of $runs" >&2
+        rm -rf "$dir/a"
+        mkdir -p "$dir/a"
+        cp "$top/hzplanes.ini" "$dir/a/"
+        (cd "$dir/a" && measure "$dir/a.txt" hzplanes -c -gbk "$font" song) ||
+            die "hzplanes -c -gbk $font song failed"
+        fresh_copy "$dir/prep" "$dir/c"
+        (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
+        (cd "$dir/c" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
+        (cd "$dir/c" && measure "$dir/type1afm.txt" sh type1afm.sh)
+        i=$((i + 1))
+    done
+    i=1
+    while [ "$i" -le "$ffruns" ]; do
+        echo "bench: $label: FontForge run $i of $ffruns" >&2
+        rm -rf "$dir/b"
+        mkdir -p "$dir/b"
+        (cd "$dir/b" && measure "$dir/b.txt" fontforge -script "$subfonts_pe" "$font" gbksong "$sfd")
+        ls "$dir/b" | grep -c '\.pfb$' > "$dir/b.count" || true
+        i=$((i + 1))
+    done
+}
+
+row() {
+    [ -s "$3" ] || { printf '| %s | %s | - | - | - |\n' "$1" "$2"; return; }
+    printf '| %s | %s | %s | %s | %.1f |\n' "$1" "$2" "$(median "$3" 1)" "$(median "$3" 2)" \
+        "$(awk -v k="$(median "$3" 3)" 'BEGIN { print k / 1024 }')"
+}
+
+summary() {
+    echo "Machine: $(nproc) cores, $(uname -sr); $runs runs of (a) and (c), $ffruns of (b); medians."
+    echo
+    echo "| font | what | wall s | CPU s | peak MiB |"
+    echo "|---|---|---|---|---|"
+    for entry in $fonts; do
+        label=${entry%%:*} dir=$work/${entry%%:*}
+        row "$label" "(a) hzplanes -c -gbk, $planes planes" "$dir/a.txt"
+        row "$label" "(b) FontForge subfonts.pe, $(cat "$dir/b.count" 2>/dev/null || echo 0) subfonts" "$dir/b.txt"
+        row "$label" "(c) floor: t1asm + 2 afm2tfm" "$dir/c.txt"
+        row "$label" "ttf2pfb alone, $planes planes" "$dir/ttf2pfb.txt"
+        row "$label" "type1afm alone, $planes planes" "$dir/type1afm.txt"
+    done
+    echo
+    echo "| font | (b)/(a) wall | (b)/(a) CPU | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
+    echo "|---|---|---|---|---|---|"
+    for entry in $fonts; do
+        label=${entry%%:*} dir=$work/${entry%%:*}
+        aw=$(median "$dir/a.txt" 1) ac=$(median "$dir/a.txt" 2) am=$(median "$dir/a.txt" 3)
+        printf '| %s | %s | %s | %s | %s | %.1f MiB |\n' "$label" \
+            "$(ratio "$(median "$dir/b.txt" 1)" "$aw")" "$(ratio "$(median "$dir/b.txt" 2)" "$ac")" \
+            "$(ratio "$aw" "$(median "$dir/c.txt" 1)")" "$(ratio "$ac" "$(median "$dir/c.txt" 2)")" \
+            "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
+    done
+    echo
+    echo "Targets: (b)/(a) at least 30; (a)/(c) at most 1.3; peak of (a) under 64 MiB."
+}
+
+for entry in $fonts; do
+    bench_font "${entry%%:*}" "${entry#*:}"
+done
+if [ -n "$report" ]; then
+    summary | tee "$report"
+else
+    summary
+fi
