@@ -118,10 +118,29 @@ protected:
     std::string fontName;
 };
 
-TEST_P(FontFiles, AssembleAndDisassembleBackToTheSameProgram) {
+// The clear-text segments of a PFB file (type 1), joined.
+std::string pfbText(const std::string& pfb) {
+    std::string text;
+    for (size_t at = 0; at + 6 <= pfb.size() && static_cast<unsigned char>(pfb[at]) == 0x80;) {
+        int type = pfb[at + 1];
+        size_t length = 0;
+        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(pfb[at + 2 + i]);
+        if (type == 1) text += pfb.substr(at + 6, length);
+        if (type == 3) break;
+        at += 6 + length;
+    }
+    return text;
+}
+
+TEST_P(FontFiles, AssembleIntoACompleteProgramAndDisassembleBack) {
     CommandResult back = runCommand("t1disasm " + shellQuoted(out.pfb));
     ASSERT_EQ(back.status, 0) << back.errors;
     EXPECT_EQ(words(back.output), words(readFile(out.ps)));
+    // dvips and pdfTeX read a font up to the trailer after the zeros.
+    std::vector<std::string> trailer = words(pfbText(readFile(out.pfb)));
+    ASSERT_GE(trailer.size(), 2u);
+    EXPECT_EQ(trailer.back(), "cleartomark");
+    EXPECT_EQ(trailer[trailer.size() - 2].find_first_not_of('0'), std::string::npos);
 }
 
 TEST_P(FontFiles, FreeTypeAndGhostscriptLoadAndDrawTheFont) {

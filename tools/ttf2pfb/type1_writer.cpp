@@ -100,6 +100,8 @@ std::string type1Text(const Type1Font& font) {
     out += font.charStrings;
     out += "end\nend\nreadonly put\nnoaccess put\n";
     out += "dup /FontName get exch definefont pop\n";
-    out += "mark currentfile closefile\n";
+    // t1asm puts the 512 zeros in front of the clear-text cleartomark, which
+    // partial downloaders (dvips, pdfTeX) look for to end the font.
+    out += "mark currentfile closefile\ncleartomark\n";
     return out;
 }
