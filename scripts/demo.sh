@@ -46,9 +46,9 @@ logged() {
     }
 }
 
-# typeset ROUTE DIR [MAP]: one driver route; the tools' output goes to
+# run_route ROUTE DIR [MAP]: one driver route; the tools' output goes to
 # DIR/sample.*.out, whose ends the log gets when the route fails.
-typeset() {
+run_route() {
     hz_typeset_"$1" "$2" sample ${3:+"$3"} || {
         tail -n 6 "$2"/sample.*.out | tee -a "$stage_log" >&2
         return 1
@@ -57,13 +57,13 @@ typeset() {
 
 # After a route: no font complaints, and the sample text in the PDF.
 check_pdf() {
-    hz_font_problems "$1"/sample.log "$1"/sample.*.out >> "$stage_log" && \
-    pdftotext "$1/sample.pdf" "$1/sample.txt" && \
-    grep -q '千字文' "$1/sample.txt" || {
+    if ! hz_font_problems "$1"/sample.log "$1"/sample.*.out >> "$stage_log" ||
+       ! pdftotext "$1/sample.pdf" "$1/sample.txt" ||
+       ! grep -q '千字文' "$1/sample.txt"; then
         echo "demo.sh: $1/sample.pdf: font problems or sample text missing" >> "$stage_log"
         tail -n 20 "$stage_log" >&2
         return 1
-    }
+    fi
     cp "$1/sample.pdf" "$demo/sample-$2.pdf"
 }
 
@@ -93,15 +93,15 @@ for route in dvips pdftex dvipdfmx; do
 done
 
 stage "typesetting with latex, dvips (cjk.map) and ps2pdf" dvips
-typeset dvips "$demo/typeset/dvips"
+run_route dvips "$demo/typeset/dvips"
 check_pdf "$demo/typeset/dvips" dvips
 
 stage "typesetting with pdflatex (gbksong.map)" pdftex
-typeset pdftex "$demo/typeset/pdftex" gbksong.map
+run_route pdftex "$demo/typeset/pdftex" gbksong.map
 check_pdf "$demo/typeset/pdftex" pdftex
 
 stage "typesetting with latex and dvipdfmx (gbksong.map)" dvipdfmx
-typeset dvipdfmx "$demo/typeset/dvipdfmx" gbksong.map
+run_route dvipdfmx "$demo/typeset/dvipdfmx" gbksong.map
 check_pdf "$demo/typeset/dvipdfmx" dvipdfmx
 
 stage_name=

@@ -136,7 +136,7 @@ bench_font() {
         rm -rf "$dir/b"
         mkdir -p "$dir/b"
         (cd "$dir/b" && measure "$dir/b.txt" fontforge -script "$subfonts_pe" "$font" gbksong "$sfd")
-        ls "$dir/b" | grep -c '\.pfb$' > "$dir/b.count" || true
+        find "$dir/b" -name '*.pfb' | wc -l > "$dir/b.count"
         i=$((i + 1))
     done
 }

@@ -66,7 +66,7 @@ check_tree() {
 check_lookup() {
     tree=$1
     for spec in "latex:c19song.fd:tex/latex/CJK/GB" \
-                "pdftex:$family.map:fonts/map/pdftex" \
+                "pdflatex:$family.map:fonts/map/pdftex" \
                 "dvipdfmx:$family.map:fonts/map/dvipdfmx" \
                 "dvips:cjk.map:fonts/map/dvips" \
                 "pdftex:${first}.enc:fonts/enc" \
