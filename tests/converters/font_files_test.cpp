@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -99,6 +101,32 @@ std::string encodingEntry(FT_Face face, int code) {
     return size > 0 ? name : "";
 }
 
+// Every character line against FreeType's reading of the font: name and
+// code, advance width, and the exact box of the curves rounded outwards.
+void expectGlyphMetricsMatch(const Afm& afm, FT_Face face) {
+    bool encodingArray = FT_Get_PS_Font_Value(face, PS_DICT_ENCODING_TYPE, 0, nullptr, 0) > 0 &&
+                         !encodingEntry(face, 0).empty();
+    for (const AfmChar& c : afm.chars) {
+        SCOPED_TRACE(c.name);
+        FT_UInt glyph = FT_Get_Name_Index(face, c.name.c_str());
+        ASSERT_TRUE(glyph != 0 || c.name == ".notdef");
+        if (encodingArray && c.code >= 0) EXPECT_EQ(encodingEntry(face, c.code), c.name);
+        EXPECT_EQ(c.width, advanceWidth(face, glyph));
+        // FreeType's box is good to 1/1024 unit at 16000 pixels per em.
+        ASSERT_EQ(FT_Set_Char_Size(face, 0, 16000 * 64, 72, 72), 0);
+        ASSERT_EQ(FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING), 0);
+        FT_BBox box{};
+        if (face->glyph->outline.n_points > 0) FT_Outline_Get_BBox(&face->glyph->outline, &box);
+        const double unit = 16 * 64.0, slack = 2 / unit;
+        const double exact[4] = {box.xMin / unit, box.yMin / unit, box.xMax / unit, box.yMax / unit};
+        for (int i = 0; i < 4; ++i) {
+            auto outward = [i](double v) { return i < 2 ? std::floor(v) : std::ceil(v); };
+            EXPECT_GE(c.box[i], outward(exact[i] - slack)) << "box entry " << i;
+            EXPECT_LE(c.box[i], outward(exact[i] + slack)) << "box entry " << i;
+        }
+    }
+}
+
 class FontFiles : public testing::TestWithParam<FileCase> {
 protected:
     void SetUp() override {
@@ -186,28 +214,11 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
 
     OpenFace type1(out.pfb);
     ASSERT_EQ(type1.error, 0);
-    ASSERT_EQ(FT_Select_Charmap(type1.face, FT_ENCODING_ADOBE_CUSTOM), 0);
+    expectGlyphMetricsMatch(afm, type1.face);
     std::map<int, long> widthOf;
     for (const AfmChar& c : afm.chars) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GE(c.code, 0);  // every glyph of a plane sits in a slot
-        EXPECT_EQ(encodingEntry(type1.face, c.code), c.name);
-        FT_UInt glyph = FT_Get_Char_Index(type1.face, c.code);
-        EXPECT_EQ(c.width, advanceWidth(type1.face, glyph));
+        EXPECT_GE(c.code, 0) << c.name;  // every glyph of a plane sits in a slot
         widthOf[c.code] = c.width;
-        // The exact box of the curves rounded outwards; FreeType's box is
-        // good to 1/1024 unit at 16000 pixels per em.
-        ASSERT_EQ(FT_Set_Char_Size(type1.face, 0, 16000 * 64, 72, 72), 0);
-        ASSERT_EQ(FT_Load_Glyph(type1.face, glyph, FT_LOAD_NO_HINTING), 0);
-        FT_BBox box{};
-        if (type1.face->glyph->outline.n_points > 0) FT_Outline_Get_BBox(&type1.face->glyph->outline, &box);
-        const double unit = 16 * 64.0, slack = 2 / unit;
-        const double exact[4] = {box.xMin / unit, box.yMin / unit, box.xMax / unit, box.yMax / unit};
-        for (int i = 0; i < 4; ++i) {
-            auto outward = [i](double v) { return i < 2 ? std::floor(v) : std::ceil(v); };
-            EXPECT_GE(c.box[i], outward(exact[i] - slack)) << "box entry " << i;
-            EXPECT_LE(c.box[i], outward(exact[i] + slack)) << "box entry " << i;
-        }
     }
 
     long glyphsBox[4] = {0, 0, 0, 0};
@@ -244,5 +255,40 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Planes, FontFiles, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FileCase>& info) { return info.param.label; });
+
+// type1afm reads fonts other than ttf2pfb's too: one with the standard
+// encoding and, made from it, one with its own encoding array whose
+// charstrings call the hint replacement Subrs.
+TEST(Type1afmOnOtherFonts, ListsWhatFreeTypeReads) {
+    const std::string urw = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
+    if (!fileExists(urw)) GTEST_SKIP() << urw << " is not installed";
+    for (const char* tool : {"t1asm", "t1disasm"})
+        if (!programOnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    ScratchDir dir;
+    std::string standard = dir.path + "/standard.pfb", custom = dir.path + "/custom.pfb";
+    runCommand("cp " + shellQuoted(urw) + " " + shellQuoted(standard));
+    std::string program = runCommand("t1disasm " + shellQuoted(urw)).output;
+    std::string array = "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n";
+    const char* names[] = {"A", "B", "O", "S", "a", "g", "s", "zero", "eight", "ampersand"};
+    for (size_t i = 0; i < sizeof names / sizeof *names; ++i)
+        array += "dup " + std::to_string(65 + i) + " /" + names[i] + " put\n";
+    size_t at = program.find("/Encoding StandardEncoding def\n");
+    ASSERT_NE(at, std::string::npos);
+    program.replace(at, std::strlen("/Encoding StandardEncoding def\n"), array + "readonly def\n");
+    std::ofstream(dir.path + "/custom.raw") << program;
+    ASSERT_EQ(runCommand("t1asm -b " + shellQuoted(dir.path + "/custom.raw") + " " + shellQuoted(custom)).status, 0);
+
+    for (const std::string& pfb : {standard, custom}) {
+        SCOPED_TRACE(pfb);
+        CommandResult made = runCommand(shellQuoted(type1afmPath()) + " " + shellQuoted(pfb));
+        ASSERT_EQ(made.status, 0) << made.errors;
+        Afm afm = parseAfm(readFile(pfb.substr(0, pfb.size() - 4) + ".afm"));
+        OpenFace type1(pfb);
+        ASSERT_EQ(type1.error, 0);
+        EXPECT_EQ(afm.chars.size(), static_cast<size_t>(type1.face->num_glyphs - 1));  // all but .notdef
+        EXPECT_EQ(afm.keys["FontName"], "NimbusSans-Regular");
+        expectGlyphMetricsMatch(afm, type1.face);
+    }
+}
 
 }  // namespace

@@ -12,10 +12,14 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+// At most three decimals, without trailing zeros: -15.5, 0.
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.3f", value);
-    return text;
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
 }
 
 std::string boxText(const IntBox& b) {

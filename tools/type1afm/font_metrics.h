@@ -1,6 +1,7 @@
-// What an AFM file says about a Type 1 font, read through FreeType.
+// What an AFM file says about a Type 1 font.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,4 +30,23 @@ struct FontMetrics {
     std::vector<GlyphMetrics> glyphs;
 };
 
+// One glyph as a reader measured it.
+struct MeasuredGlyph {
+    std::string name;
+    long width = 0;
+    Box box;  // exact, empty without an outline
+};
+
+// Every glyph of a font, numbered as FreeType numbers them (.notdef is
+// glyph 0), and the glyph of every code of the built-in encoding (0 for
+// none).
+struct FontGlyphs {
+    std::vector<MeasuredGlyph> byIndex;
+    std::array<int, 256> indexOfCode{};
+};
+
+// Fills metrics.glyphs and metrics.bbox from glyphs.
+void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics);
+
+// Reads the font itself where it can and through FreeType otherwise.
 bool readFontMetrics(const std::string& path, FontMetrics& metrics, std::string& error);

@@ -1,0 +1,119 @@
+#include "type1afm/freetype_reader.h"
+
+#include <cmath>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TYPE1_TABLES_H
+
+#include "common/ft_error.h"
+
+namespace {
+
+struct FreeTypeSession {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~FreeTypeSession() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+// FreeType hands FontInfo strings over as they stand in the font, escape
+// sequences and all.
+std::string text(const FT_String* s) {
+    std::string out;
+    for (; s && *s; ++s) {
+        if (*s != '\\' || s[1] == '\0') {
+            out += *s;
+            continue;
+        }
+        char c = *++s;
+        if (c >= '0' && c <= '7') {
+            int value = 0;
+            for (int i = 0; i < 3 && *s >= '0' && *s <= '7'; ++i, ++s) value = value * 8 + (*s - '0');
+            --s;
+            out += static_cast<char>(value);
+        } else if (c == 'n' || c == 'r' || c == 't' || c == 'b' || c == 'f') {
+            out += ' ';
+        } else if (c != '\n' && c != '\r') {
+            out += c;  // \\, \( and \)
+        }
+    }
+    return out;
+}
+
+// The charmap FreeType builds from the font's own Encoding array.
+FT_CharMap builtInEncoding(FT_Face face) {
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_Encoding e = face->charmaps[i]->encoding;
+        if (e == FT_ENCODING_ADOBE_CUSTOM || e == FT_ENCODING_ADOBE_STANDARD || e == FT_ENCODING_ADOBE_EXPERT ||
+            e == FT_ENCODING_ADOBE_LATIN_1)
+            return face->charmaps[i];
+    }
+    return nullptr;
+}
+
+bool measureGlyph(FT_Face face, FT_UInt index, double scale, MeasuredGlyph& glyph, std::string& error) {
+    char name[256];
+    if (FT_Get_Glyph_Name(face, index, name, sizeof name) != 0) name[0] = '\0';
+    glyph.name = name;
+    FT_Error status = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+    if (!status && face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) status = FT_Err_Invalid_Outline;
+    if (status) {
+        error = "glyph " + glyph.name + ": " + freetypeErrorText(status);
+        return false;
+    }
+    glyph.width = std::lround(face->glyph->metrics.horiAdvance * scale);
+    addContours(glyph.box, cubicContours(face->glyph->outline, scale));
+    return true;
+}
+
+bool readGlyphs(FT_Face face, FontGlyphs& glyphs, std::string& error) {
+    double scale = 1000.0 / face->units_per_EM;
+    glyphs.byIndex.assign(face->num_glyphs, MeasuredGlyph{});
+    for (FT_Long index = 0; index < face->num_glyphs; ++index) {
+        if (!measureGlyph(face, static_cast<FT_UInt>(index), scale, glyphs.byIndex[index], error)) return false;
+    }
+    glyphs.indexOfCode.fill(0);
+    if (FT_CharMap encoding = builtInEncoding(face)) {
+        FT_Set_Charmap(face, encoding);
+        for (FT_ULong code = 0; code < 256; ++code) glyphs.indexOfCode[code] = FT_Get_Char_Index(face, code);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readWithFreeType(const std::string& path, FontMetrics& metrics, FontGlyphs& glyphs, std::string& error) {
+    FreeTypeSession session;
+    FT_Error status = FT_Init_FreeType(&session.library);
+    if (!status) status = FT_New_Face(session.library, path.c_str(), 0, &session.face);
+    if (status) {
+        error = path + ": cannot open font (" + freetypeErrorText(status) + ")";
+        return false;
+    }
+    FT_Face face = session.face;
+    PS_FontInfoRec info;
+    if (FT_Get_PS_Font_Info(face, &info) != 0 || !FT_HAS_GLYPH_NAMES(face) || face->units_per_EM == 0) {
+        error = path + ": not a Type 1 font";
+        return false;
+    }
+    const char* postScriptName = FT_Get_Postscript_Name(face);
+    metrics.fontName = text(postScriptName);
+    metrics.fullName = text(info.full_name);
+    metrics.familyName = text(info.family_name);
+    metrics.weight = text(info.weight);
+    metrics.version = text(info.version);
+    metrics.notice = text(info.notice);
+    metrics.italicAngle = info.italic_angle;
+    metrics.fixedPitch = info.is_fixed_pitch;
+    double scale = 1000.0 / face->units_per_EM;
+    metrics.underlinePosition = std::lround(info.underline_position * scale);
+    metrics.underlineThickness = std::lround(info.underline_thickness * scale);
+    if (!readGlyphs(face, glyphs, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}

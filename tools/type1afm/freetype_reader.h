@@ -1,0 +1,9 @@
+// Type 1 metrics through FreeType, for any font FreeType reads.
+#pragma once
+
+#include <string>
+
+#include "type1afm/font_metrics.h"
+
+// Fills the font-wide entries of metrics and every glyph into glyphs.
+bool readWithFreeType(const std::string& path, FontMetrics& metrics, FontGlyphs& glyphs, std::string& error);

@@ -1,0 +1,168 @@
+#include "type1afm/native_reader.h"
+
+#include <cmath>
+#include <map>
+
+#include "type1afm/type1_charstring.h"
+#include "type1afm/type1_program.h"
+
+namespace {
+
+struct ClearTextEntries {
+    std::string fontName;
+    std::array<std::string, 256> encoding;
+    bool matrixOk = false;
+    bool encodingOk = false;
+};
+
+bool isWord(const Token& t, const char* word) { return t.kind == TokenKind::Word && t.text == word; }
+
+// "[0.001 0 0 0.001 0 0]": anything else would need scaling this reader
+// leaves to FreeType.
+bool readMatrix(TokenScanner& scanner) {
+    const double unit[6] = {0.001, 0, 0, 0.001, 0, 0};
+    Token t = nextToken(scanner);
+    if (t.kind != TokenKind::Other || (t.text != "[" && t.text != "{")) return false;
+    for (double expected : unit) {
+        t = nextToken(scanner);
+        if (t.kind != TokenKind::Number || std::fabs(t.number - expected) > 1e-9) return false;
+    }
+    return true;
+}
+
+// "256 array 0 1 255 {1 index exch /.notdef put} for dup 32 /a put ...
+// readonly def"
+bool readEncoding(TokenScanner& scanner, std::array<std::string, 256>& encoding) {
+    Token t = nextToken(scanner);
+    if (t.kind != TokenKind::Number) return false;  // StandardEncoding and the like
+    encoding.fill(".notdef");
+    Token previous[3];
+    for (t = nextToken(scanner); t.kind != TokenKind::End && !isWord(t, "def"); t = nextToken(scanner)) {
+        if (isWord(t, "put") && isWord(previous[0], "dup") && previous[1].kind == TokenKind::Number &&
+            previous[2].kind == TokenKind::LiteralName) {
+            int code = static_cast<int>(previous[1].number);
+            if (code >= 0 && code < 256) encoding[code] = previous[2].text;
+        }
+        previous[0] = previous[1];
+        previous[1] = previous[2];
+        previous[2] = t;
+    }
+    return t.kind != TokenKind::End;
+}
+
+bool readClearText(const std::string& text, FontMetrics& metrics, ClearTextEntries& entries) {
+    TokenScanner scanner{&text};
+    for (Token t = nextToken(scanner); t.kind != TokenKind::End; t = nextToken(scanner)) {
+        if (t.kind != TokenKind::LiteralName) continue;
+        const std::string& key = t.text;
+        if (key == "FontMatrix") {
+            entries.matrixOk = readMatrix(scanner);
+            continue;
+        }
+        if (key == "Encoding") {
+            entries.encodingOk = readEncoding(scanner, entries.encoding);
+            continue;
+        }
+        Token value = nextToken(scanner);
+        std::string* text = key == "version"      ? &metrics.version
+                            : key == "Notice"     ? &metrics.notice
+                            : key == "FullName"   ? &metrics.fullName
+                            : key == "FamilyName" ? &metrics.familyName
+                            : key == "Weight"     ? &metrics.weight
+                                                  : nullptr;
+        if (text && value.kind == TokenKind::String) *text = value.text;
+        if (key == "FontName" && value.kind == TokenKind::LiteralName) metrics.fontName = value.text;
+        if (key == "ItalicAngle" && value.kind == TokenKind::Number) metrics.italicAngle = value.number;
+        if (key == "isFixedPitch") metrics.fixedPitch = isWord(value, "true");
+        if (key == "UnderlinePosition" && value.kind == TokenKind::Number)
+            metrics.underlinePosition = std::lround(value.number);
+        if (key == "UnderlineThickness" && value.kind == TokenKind::Number)
+            metrics.underlineThickness = std::lround(value.number);
+        if (key == "FontType" && !(value.kind == TokenKind::Number && value.number == 1)) return false;
+    }
+    return entries.matrixOk && entries.encodingOk && !metrics.fontName.empty();
+}
+
+struct PrivateEntries {
+    int lenIV = 4;
+    std::vector<std::string> subrs;  // still encrypted
+    std::vector<std::pair<std::string, std::string>> charStrings;
+};
+
+// The tokens before a Binary one: "/name length RD" in CharStrings,
+// "dup index length RD" in Subrs.
+bool readPrivate(const std::string& text, PrivateEntries& entries) {
+    TokenScanner scanner{&text};
+    Token before[3];  // before[2] is the latest
+    bool inCharStrings = false;
+    for (Token t = nextToken(scanner); t.kind != TokenKind::End; t = nextToken(scanner)) {
+        if (t.kind == TokenKind::LiteralName && t.text == "lenIV") {
+            Token value = nextToken(scanner);
+            if (value.kind != TokenKind::Number) return false;
+            entries.lenIV = static_cast<int>(value.number);
+        } else if (t.kind == TokenKind::LiteralName && t.text == "CharStrings") {
+            inCharStrings = true;
+        } else if (t.kind == TokenKind::Binary && inCharStrings) {
+            if (before[1].kind != TokenKind::LiteralName) return false;
+            entries.charStrings.emplace_back(before[1].text, t.text);
+        } else if (t.kind == TokenKind::Binary) {
+            if (!isWord(before[0], "dup") || before[1].kind != TokenKind::Number) return false;
+            auto index = static_cast<size_t>(before[1].number);
+            if (before[1].number < 0 || index > 65535) return false;
+            if (entries.subrs.size() <= index) entries.subrs.resize(index + 1);
+            entries.subrs[index] = t.text;
+        } else if (inCharStrings && isWord(t, "end")) {
+            break;
+        }
+        before[0] = std::move(before[1]);
+        before[1] = std::move(before[2]);
+        before[2] = t;
+    }
+    return inCharStrings;
+}
+
+bool measure(const PrivateEntries& entries, FontGlyphs& glyphs) {
+    std::vector<std::string> subrs;
+    for (const std::string& subr : entries.subrs) subrs.push_back(decryptCharstring(subr, entries.lenIV));
+    glyphs.byIndex.clear();
+    glyphs.byIndex.emplace_back();  // .notdef goes first, as in FreeType
+    glyphs.byIndex[0].name = ".notdef";
+    CharstringGlyph outline;
+    for (const auto& entry : entries.charStrings) {
+        if (!runCharstring(decryptCharstring(entry.second, entries.lenIV), subrs, outline)) return false;
+        bool notdef = entry.first == ".notdef";
+        if (!notdef) glyphs.byIndex.emplace_back();
+        MeasuredGlyph& glyph = notdef ? glyphs.byIndex[0] : glyphs.byIndex.back();
+        glyph.name = entry.first;
+        glyph.width = std::lround(outline.width);
+        glyph.box = Box{};
+        addContours(glyph.box, outline.contours);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readType1Natively(const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs) {
+    Type1Program program;
+    ClearTextEntries clear;
+    PrivateEntries privateDict;
+    FontMetrics read;
+    if (!splitType1Program(bytes, program) || !readClearText(program.clearText, read, clear) ||
+        !readPrivate(program.privateText, privateDict))
+        return false;
+    // FreeType numbers the glyphs in CharStrings order but swaps .notdef
+    // into place 0; the reader must agree for the unencoded glyphs' order.
+    std::vector<std::pair<std::string, std::string>>& cs = privateDict.charStrings;
+    for (size_t i = 1; i < cs.size(); ++i)
+        if (cs[i].first == ".notdef") std::swap(cs[0], cs[i]);
+    if (!measure(privateDict, glyphs)) return false;
+    std::map<std::string, int> indexOf;
+    for (size_t i = 0; i < glyphs.byIndex.size(); ++i) indexOf.emplace(glyphs.byIndex[i].name, static_cast<int>(i));
+    for (int code = 0; code < 256; ++code) {
+        auto found = indexOf.find(clear.encoding[code]);
+        glyphs.indexOfCode[code] = found == indexOf.end() ? 0 : found->second;
+    }
+    metrics = read;
+    return true;
+}

@@ -1,0 +1,225 @@
+#include "type1afm/type1_charstring.h"
+
+namespace {
+
+constexpr int kStackSize = 24;
+constexpr int kSubrDepth = 10;
+
+struct Interpreter {
+    const std::vector<std::string>* subrs = nullptr;
+    double stack[kStackSize];
+    int depth = 0;  // operands on the stack
+    double otherResults[kStackSize];
+    int others = 0;
+    Point current;
+    bool open = false;
+    Contour contour;
+    CharstringGlyph* glyph = nullptr;
+    bool ended = false;
+};
+
+bool push(Interpreter& in, double value) {
+    if (in.depth >= kStackSize) return false;
+    in.stack[in.depth++] = value;
+    return true;
+}
+
+void closeContour(Interpreter& in) {
+    if (!in.open) return;
+    const Point& start = in.contour.start;
+    if (in.current.x != start.x || in.current.y != start.y) {
+        Segment line;
+        line.end = start;
+        in.contour.segments.push_back(line);
+    }
+    in.glyph->contours.push_back(std::move(in.contour));
+    in.contour = Contour{};
+    in.open = false;
+}
+
+// Contours start lazily, so that a moveto followed by another moveto
+// leaves no empty contour behind.
+void lineTo(Interpreter& in, double dx, double dy) {
+    if (!in.open) {
+        in.contour.start = in.current;
+        in.open = true;
+    }
+    in.current.x += dx;
+    in.current.y += dy;
+    Segment line;
+    line.end = in.current;
+    in.contour.segments.push_back(line);
+}
+
+void curveTo(Interpreter& in, double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
+    if (!in.open) {
+        in.contour.start = in.current;
+        in.open = true;
+    }
+    Segment curve;
+    curve.cubic = true;
+    curve.c1 = {in.current.x + dx1, in.current.y + dy1};
+    curve.c2 = {curve.c1.x + dx2, curve.c1.y + dy2};
+    curve.end = {curve.c2.x + dx3, curve.c2.y + dy3};
+    in.current = curve.end;
+    in.contour.segments.push_back(curve);
+}
+
+void moveBy(Interpreter& in, double dx, double dy) {
+    closeContour(in);
+    in.current.x += dx;
+    in.current.y += dy;
+}
+
+bool run(Interpreter& in, const std::string& code, int level);
+
+bool escape(Interpreter& in, int op) {
+    double* a = in.stack;
+    switch (op) {
+        case 0:   // dotsection
+        case 1:   // vstem3
+        case 2:   // hstem3
+            in.depth = 0;
+            return true;
+        case 7:  // sbw
+            if (in.depth < 4) return false;
+            in.current = {a[0], a[1]};
+            in.glyph->width = a[2];
+            in.depth = 0;
+            return true;
+        case 12:  // div
+            if (in.depth < 2 || a[in.depth - 1] == 0) return false;
+            a[in.depth - 2] /= a[in.depth - 1];
+            --in.depth;
+            return true;
+        case 16: {  // callothersubr: only hint replacement (3) hands its argument back
+            if (in.depth < 2) return false;
+            int number = static_cast<int>(a[--in.depth]);
+            int count = static_cast<int>(a[--in.depth]);
+            if (number != 3 || count != 1 || in.depth < 1) return false;
+            in.otherResults[0] = a[--in.depth];
+            in.others = 1;
+            return true;
+        }
+        case 17:  // pop
+            if (in.others < 1) return false;
+            return push(in, in.otherResults[--in.others]);
+        case 33:  // setcurrentpoint
+            if (in.depth < 2) return false;
+            in.current = {a[0], a[1]};
+            in.depth = 0;
+            return true;
+        default:  // seac and anything else
+            return false;
+    }
+}
+
+bool command(Interpreter& in, int op, int level) {
+    double* a = in.stack;
+    int n = in.depth;
+    switch (op) {
+        case 1:   // hstem
+        case 3:   // vstem
+            break;
+        case 4:  // vmoveto
+            if (n < 1) return false;
+            moveBy(in, 0, a[0]);
+            break;
+        case 5:  // rlineto
+            if (n < 2) return false;
+            lineTo(in, a[0], a[1]);
+            break;
+        case 6:  // hlineto
+            if (n < 1) return false;
+            lineTo(in, a[0], 0);
+            break;
+        case 7:  // vlineto
+            if (n < 1) return false;
+            lineTo(in, 0, a[0]);
+            break;
+        case 8:  // rrcurveto
+            if (n < 6) return false;
+            curveTo(in, a[0], a[1], a[2], a[3], a[4], a[5]);
+            break;
+        case 9:  // closepath; the current point stays where it is
+            closeContour(in);
+            break;
+        case 10: {  // callsubr
+            if (n < 1 || level >= kSubrDepth) return false;
+            int index = static_cast<int>(a[--in.depth]);
+            if (index < 0 || index >= static_cast<int>(in.subrs->size())) return false;
+            return run(in, (*in.subrs)[index], level + 1);
+        }
+        case 13:  // hsbw
+            if (n < 2) return false;
+            in.current = {a[0], 0};
+            in.glyph->width = a[1];
+            break;
+        case 14:  // endchar
+            closeContour(in);
+            in.ended = true;
+            return true;
+        case 21:  // rmoveto
+            if (n < 2) return false;
+            moveBy(in, a[0], a[1]);
+            break;
+        case 22:  // hmoveto
+            if (n < 1) return false;
+            moveBy(in, a[0], 0);
+            break;
+        case 30:  // vhcurveto
+            if (n < 4) return false;
+            curveTo(in, 0, a[0], a[1], a[2], a[3], 0);
+            break;
+        case 31:  // hvcurveto
+            if (n < 4) return false;
+            curveTo(in, a[0], 0, a[1], a[2], 0, a[3]);
+            break;
+        default:
+            return false;
+    }
+    in.depth = 0;
+    return true;
+}
+
+bool run(Interpreter& in, const std::string& code, int level) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(code.data());
+    const unsigned char* end = p + code.size();
+    while (p < end && !in.ended) {
+        int v = *p++;
+        if (v >= 32) {
+            double value;
+            if (v <= 246) {
+                value = v - 139;
+            } else if (v <= 254) {
+                if (p >= end) return false;
+                int w = *p++;
+                value = v <= 250 ? (v - 247) * 256 + w + 108 : -(v - 251) * 256 - w - 108;
+            } else {
+                if (end - p < 4) return false;
+                auto u = static_cast<unsigned long>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+                value = static_cast<double>(static_cast<long>(static_cast<int>(u)));
+                p += 4;
+            }
+            if (!push(in, value)) return false;
+            continue;
+        }
+        if (v == 12) {
+            if (p >= end || !escape(in, *p++)) return false;
+            continue;
+        }
+        if (v == 11) return true;  // return from a subroutine
+        if (!command(in, v, level)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool runCharstring(const std::string& charstring, const std::vector<std::string>& subrs, CharstringGlyph& glyph) {
+    Interpreter in;
+    in.subrs = &subrs;
+    in.glyph = &glyph;
+    glyph = CharstringGlyph{};
+    return run(in, charstring, 0) && in.ended;
+}
