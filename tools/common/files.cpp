@@ -10,13 +10,14 @@ namespace {
 
 std::string temporaryPath(const std::string& path) { return path + ".part"; }
 
-bool writeWhole(const std::string& path, const std::string& content, std::string& error) {
+bool writeWhole(const std::string& path, const std::vector<std::string>& parts, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    bool ok = true;
+    for (const std::string& part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
     int savedErrno = errno;
     if (std::fclose(file) != 0 && ok) {
         ok = false;
@@ -46,7 +47,7 @@ bool checkReadable(const std::string& path, std::string& error) {
 bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) {
     size_t written = 0;
     for (; written < files.size(); ++written) {
-        if (!writeWhole(temporaryPath(files[written].path), files[written].content, error)) break;
+        if (!writeWhole(temporaryPath(files[written].path), files[written].parts, error)) break;
     }
     if (written < files.size()) {
         for (size_t i = 0; i <= written; ++i) removeQuietly(temporaryPath(files[i].path));

@@ -7,7 +7,7 @@
 
 struct OutputFile {
     std::string path;
-    std::string content;
+    std::vector<std::string> parts;  // the content, written one after the other
 };
 
 // Checks that path can be opened for reading; error then holds the reason.

@@ -18,9 +18,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlaneFiles files;
-    if (!convertPlane(options, files, error) ||
-        !writeOutputFiles({{options.outputPath, files.fontText}, {encodingPath(options.outputPath), files.encodingText}},
-                          error)) {
+    std::vector<OutputFile> outputs(2);
+    bool ok = convertPlane(options, files, error);
+    if (ok) {
+        outputs[0] = {options.outputPath, std::move(files.fontText)};
+        outputs[1] = {encodingPath(options.outputPath), {std::move(files.encodingText)}};
+        ok = writeOutputFiles(outputs, error);
+    }
+    if (!ok) {
         std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
         return 1;
     }

@@ -94,7 +94,7 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
     convertGlyphs(face, scale, options.fontPath, slots, font);
     for (int slot = 0; slot < 256; ++slot) font.encoding[slot] = slots[slot].name;
 
-    files.fontText = type1Text(font);
     files.encodingText = encodingText(vectorNameFor(options.outputPath), font.encoding);
+    files.fontText = {type1Head(font), std::move(font.charStrings), type1Tail()};
     return true;
 }

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ttf2pfb/options.h"
 
 struct PlaneFiles {
-    std::string fontText;      // for t1asm
+    std::vector<std::string> fontText;  // for t1asm, in parts
     std::string encodingText;  // the .enc file
 };
 

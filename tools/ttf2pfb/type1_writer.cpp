@@ -79,9 +79,9 @@ void appendCharStringEntry(Type1Font& font, const std::string& name, const Type1
     ++font.charStringCount;
 }
 
-std::string type1Text(const Type1Font& font) {
+std::string type1Head(const Type1Font& font) {
     std::string out;
-    out.reserve(font.charStrings.size() + 32 * 1024);
+    out.reserve(16 * 1024);
     out += "%!PS-AdobeFont-1.0: " + font.fontName + " " + font.info.version + "\n";
     out += "%%Title: " + font.fontName + "\n";
     out += "12 dict begin\n";
@@ -97,11 +97,13 @@ std::string type1Text(const Type1Font& font) {
     out += "currentdict end\ncurrentfile eexec\n";
     appendPrivate(out, font);
     out += "2 index /CharStrings " + std::to_string(font.charStringCount) + " dict dup begin\n";
-    out += font.charStrings;
-    out += "end\nend\nreadonly put\nnoaccess put\n";
-    out += "dup /FontName get exch definefont pop\n";
+    return out;
+}
+
+std::string type1Tail() {
     // t1asm puts the 512 zeros in front of the clear-text cleartomark, which
     // partial downloaders (dvips, pdfTeX) look for to end the font.
-    out += "mark currentfile closefile\ncleartomark\n";
-    return out;
+    return "end\nend\nreadonly put\nnoaccess put\n"
+           "dup /FontName get exch definefont pop\n"
+           "mark currentfile closefile\ncleartomark\n";
 }

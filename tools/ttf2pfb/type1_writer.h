@@ -24,7 +24,9 @@ struct Type1Font {
 // Adds one glyph to font's CharStrings.
 void appendCharStringEntry(Type1Font& font, const std::string& name, const Type1Glyph& glyph);
 
-std::string type1Text(const Type1Font& font);
+// The font's text is head, then font.charStrings, then tail.
+std::string type1Head(const Type1Font& font);
+std::string type1Tail();
 
 // A PostScript string literal with the characters that need it escaped.
 std::string postScriptString(const std::string& text);

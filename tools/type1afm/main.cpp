@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     }
     FontMetrics metrics;
     std::string error;
-    if (!readFontMetrics(path, metrics, error) || !writeOutputFiles({{afmPathFor(path), afmText(metrics)}}, error)) {
+    if (!readFontMetrics(path, metrics, error) || !writeOutputFiles({{afmPathFor(path), {afmText(metrics)}}}, error)) {
         std::fprintf(stderr, "type1afm: %s\n", error.c_str());
         return 1;
     }
