@@ -76,10 +76,11 @@ TEST_P(CompactScheme, EverySlotAgreesWithTheCjkSubfontDefinitions) {
     ASSERT_EQ(planes.rbegin()->first, c.planes);
     int differences = 0;
     for (int plane = 1; plane <= c.planes; ++plane) {
+        PlaneCodes codes = planeCodes(layout, plane);
         for (int slot = 0; slot < 256; ++slot) {
             auto found = planes[plane].find(slot);
             std::uint32_t expected = found == planes[plane].end() || found->second == 0xFFFE ? 0 : found->second;
-            std::uint32_t actual = slotUnicode(layout, plane, slot);
+            std::uint32_t actual = codes[slot] ? gbToUnicode(codes[slot], c.gbk) : 0;
             if (expected != actual && ++differences <= 10) {
                 ADD_FAILURE() << "plane " << plane << " slot " << slot << ": expected U+" << std::hex << expected
                               << ", got U+" << actual;
