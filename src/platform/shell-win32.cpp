@@ -14,51 +14,51 @@ namespace {
 // character, quote toggling, redirection, command separators and pipes.
 bool isInterpreterCharacter(char c) { return c != '\0' && std::strchr("()%!^\"<>&|", c) != nullptr; }
 
+// Texts are in the ANSI code page. In a double-byte one (GBK, Shift-JIS,
+// Big5) the second byte of a character may be a backslash, '^' or '|'; the
+// interpreter and the tools see the whole character, so such bytes are
+// neither escaped nor counted as backslashes.
+std::size_t characterLength(const std::string& text, std::size_t at) {
+    return at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at])) ? 2 : 1;
+}
+
 // Blanks and tabs split arguments for the C runtime; ',', ';' and '=' also
 // split the parameters of a batch file, which a tool on the path may be.
 bool needsQuoting(const std::string& value) {
-    for (char c : value) {
-        if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || isInterpreterCharacter(c)) {
+    for (std::size_t at = 0; at < value.size(); at += characterLength(value, at)) {
+        char c = value[at];
+        if (characterLength(value, at) == 1 &&
+            (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || isInterpreterCharacter(c))) {
             return true;
         }
     }
     return false;
 }
 
-// The C runtime's rules for one argument: inside double quotes, backslashes
-// are literal except in a run that ends at a '"' or at the closing quote,
-// where each one must be doubled.
-std::string quoteForRuntime(const std::string& value) {
-    std::string quoted = "\"";
+// First the C runtime's form of one argument: the value in double quotes,
+// where backslashes are literal except in a run that ends at a '"' or at
+// the closing quote; those are doubled, and the '"' written as \".
+// Then a caret before each character cmd.exe acts on, the quotes included:
+// cmd never enters its quoted state for the value, so each character is
+// escaped exactly once whatever the template's text around it holds; cmd
+// removes the carets, and the program receives the runtime's form.
+std::string quoteForInterpreter(const std::string& value) {
+    std::string quoted = "^\"";
     std::size_t backslashes = 0;
-    for (char c : value) {
-        if (c == '\\') {
+    for (std::size_t at = 0, length = 0; at < value.size(); at += length) {
+        length = characterLength(value, at);
+        const char c = value[at];
+        if (length == 1 && c == '\\') {
             ++backslashes;
             continue;
         }
-        if (c == '"') {
-            quoted.append(2 * backslashes + 1, '\\');
-        } else {
-            quoted.append(backslashes, '\\');
-        }
+        quoted.append(length == 1 && c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
         backslashes = 0;
-        quoted += c;
+        if (length == 1 && isInterpreterCharacter(c)) quoted += '^';
+        quoted.append(value, at, length);
     }
     quoted.append(2 * backslashes, '\\');
-    return quoted + "\"";
-}
-
-// With every '"' escaped as well, cmd.exe never enters its quoted state for
-// the value, so each character is escaped exactly once whatever the
-// template's text around it holds; cmd removes the carets, and the program
-// receives the runtime-quoted text.
-std::string escapeForInterpreter(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (isInterpreterCharacter(c)) escaped += '^';
-        escaped += c;
-    }
-    return escaped;
+    return quoted + "^\"";
 }
 
 // cmd.exe's rule for the text after "/c": when its first character is a
@@ -157,8 +157,7 @@ bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
 }  // namespace
 
 std::string quoteCommandValue(const std::string& value) {
-    if (!needsQuoting(value)) return value;
-    return escapeForInterpreter(quoteForRuntime(value));
+    return needsQuoting(value) ? quoteForInterpreter(value) : value;
 }
 
 int runShellCommand(const std::string& commandLine) {

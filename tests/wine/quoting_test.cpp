@@ -7,6 +7,7 @@
 // receive the whole text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "wine_harness.h"
@@ -85,6 +86,35 @@ TEST(WineQuoting, DefinedPercentVariableStaysLiteral) {
                         "its percent signs are escaped";
     }
     EXPECT_EQ(calls[0].arguments[0], path);
+}
+
+// In GBK (code page 936) the second byte of U+4E85 is '|', of U+4E5B '^'
+// and of U+4E57 a backslash. Wine takes its ANSI code page from the
+// locale's name and reads the arguments in the locale's charset, so the run
+// needs a zh_CN.UTF-8 locale; one is compiled into the sandbox for it.
+TEST(WineQuoting, DoubleByteCharactersStayWholeInTheAnsiCodePage) {
+    WineSandbox box = makeWineSandbox();
+    const std::string locales = box.root + "/locale";
+    std::filesystem::create_directories(locales);
+    // localedef's status counts warnings too; the compiled files decide.
+    const std::string compile = "localedef -i zh_CN -f UTF-8 '" + locales + "/zh_CN.UTF-8' >/dev/null 2>&1";
+    int ignored = std::system(compile.c_str());
+    (void)ignored;
+    if (!exists(locales + "/zh_CN.UTF-8/LC_CTYPE")) {
+        GTEST_SKIP() << "localedef can't make zh_CN.UTF-8 here (Debian package locales)";
+    }
+    const std::string directory = "dir \u4e85\u4e5b";
+    std::filesystem::create_directories(box.dir + "/" + directory);
+    writeFile(box.dir + "/" + directory + "/font \u4e57", "not really a font\n");
+    WineOptions options;
+    options.environment["LOCPATH"] = locales;
+    options.environment["LC_ALL"] = "zh_CN.UTF-8";
+    WineRun run = runHzplanes(box, {"-f", directory + "\\font \u4e57", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_EQ(calls.size(), 1u) << run.err;
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"dir \x81\x7c\x81\x5e\\font \x81\x5c"})
+        << calls[0].raw;
 }
 
 TEST(WineQuoting, SpecialFontPathAndFaceKeyThroughTheWholePipeline) {

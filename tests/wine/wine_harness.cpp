@@ -35,10 +35,15 @@ bool isWineVariable(const std::string& entry) {
     return false;
 }
 
+bool isSetByOptions(const std::string& entry, const WineOptions& options) {
+    std::string name = entry.substr(0, entry.find('='));
+    return options.environment.count(name) != 0;
+}
+
 std::vector<std::string> runEnvironment(const WineOptions& options) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!isWineVariable(*e)) env.push_back(*e);
+        if (!isWineVariable(*e) && !isSetByOptions(*e, options)) env.push_back(*e);
     }
     env.push_back("WINEPREFIX=" HZPLANES_WINEPREFIX);
     env.push_back("WINEDEBUG=-all");
