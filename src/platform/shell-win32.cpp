@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/interrupt-win32.h"
 #include "platform/shell.h"
 
 namespace {
@@ -170,6 +171,11 @@ int runShellCommand(const std::string& commandLine) {
     DWORD status = 0;
     if (GetExitCodeProcess(started.hProcess, &status) == 0) status = static_cast<DWORD>(-1);
     CloseHandle(started.hProcess);
+    // The status of a command ended by Ctrl+C (cmd passes on its tool's).
+    // The same Ctrl+C reached this process, but its handler runs on a
+    // thread the system may not have started yet; the run must not go on
+    // to its next step meanwhile.
+    if (status == STATUS_CONTROL_C_EXIT) endInterruptedRun();
     return static_cast<int>(status);
 }
 

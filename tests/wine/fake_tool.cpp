@@ -4,10 +4,12 @@
 //
 // Environment: HZFAKE_REPORT (ftdump's report, default one "Windows
 // Unicode" line); HZFAKE_BLOCK_PLANE (ttf2pfb of that plane creates
-// "blocking" and waits to be interrupted); HZFAKE_PROBE_WAIT "before"
-// (ftdump creates "blocking" and waits without printing) or "after" (ftdump
-// prints its report, then waits, then creates "ftdump-ended"). Every run is
-// logged to "tools.log" in the working directory.
+// "blocking" and waits to be interrupted); HZFAKE_CTRL_C_PLANE (ttf2pfb of
+// that plane ends with the status of a process that Ctrl+C ended);
+// HZFAKE_PROBE_WAIT "before" (ftdump creates "blocking" and waits without
+// printing) or "after" (ftdump prints its report, then waits, then creates
+// "ftdump-ended"). Every run is logged to "tools.log" in the working
+// directory.
 #include <windows.h>
 
 #include <cstdio>
@@ -65,20 +67,25 @@ std::string withoutExtension(const std::string& path) {
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
-// Bounded, so a run that should have ended this process fails its test
-// instead of hanging it.
-void waitToBeEnded() { Sleep(60000); }
+// A fake that waits to be interrupted ignores Ctrl+C itself: ended by it,
+// it would race the run's own handler (see interrupt_test.cpp). Bounded, so
+// a run that should have ended fails its test instead of hanging it.
+void waitToBeEnded() {
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    Sleep(60000);
+}
 
 void ttf2pfb(const std::vector<std::string>& arguments) {
     std::string output = valueAfter(arguments, "-o");
     if (output.empty()) return;
     writeFile(output, "%!PS-AdobeFont-1.0: fake\n");
     writeFile(withoutExtension(output) + ".enc", "/fake [ ] def\n");
-    std::string blockPlane = environment("HZFAKE_BLOCK_PLANE", "");
-    if (!blockPlane.empty() && valueAfter(arguments, "-plane") == blockPlane) {
+    const std::string plane = valueAfter(arguments, "-plane");
+    if (!plane.empty() && plane == environment("HZFAKE_BLOCK_PLANE", "")) {
         writeFile("blocking", "");
         waitToBeEnded();
     }
+    if (!plane.empty() && plane == environment("HZFAKE_CTRL_C_PLANE", "")) ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 void ftdump() {

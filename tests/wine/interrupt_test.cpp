@@ -1,5 +1,16 @@
 // Ctrl+C under Wine: SIGINT to the process group, as a terminal sends it,
-// reaches hzplanes.exe as CTRL_C_EVENT (and ends the tool that runs too).
+// reaches every process in it as CTRL_C_EVENT.
+//
+// The console hands Ctrl+C to all its processes at once, and the handler of
+// hzplanes.exe runs on a thread that the system starts for it. A tool that
+// Ctrl+C ends may be seen ending by the main flow first; on Windows its
+// status (STATUS_CONTROL_C_EXIT, which cmd passes on) tells the main flow
+// to stop there. Wine's default handler ends a process with status 0, and
+// Wine's cmd ends on Ctrl+C itself where Windows' cmd.exe waits for its
+// tool, so under Wine that race can't be told apart from a tool's normal
+// end. The fakes that wait here ignore Ctrl+C, so the handler acts while
+// they still run, and the status path is tested by a fake that ends with
+// that status.
 #include <gtest/gtest.h>
 
 #include "wine_harness.h"
@@ -40,6 +51,22 @@ TEST(WineInterrupt, DuringTheProbeRemovesALeftoverScratchFontMap) {
     EXPECT_EQ(run.err, "simsun.ttf\r\n" + kInterrupted);
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
     EXPECT_FALSE(exists(box.dir + "/fonts"));
+}
+
+TEST(WineInterrupt, ToolEndedByCtrlCStopsTheRunBeforeItsNextStep) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.environment["HZFAKE_CTRL_C_PLANE"] = "3";
+    WineRun run = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_TRUE(endsWith(run.err, "[1][2][3]" + kInterrupted)) << run.err;
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+    std::vector<ToolCall> calls = toolCalls(box);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().tool, "ttf2pfb");
+    EXPECT_EQ(calls.size(), 1u + 5 * 2 + 1);
+    EXPECT_TRUE(exists(box.dir + "/gbsong03.ps"));
+    EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 4);
 }
 
 // Not covered here: Ctrl+Break and closing the console, which Wine offers
