@@ -83,7 +83,7 @@ std::string environmentValue(const char* name) {
     return value;
 }
 
-// cmd.exe on the directories of PATH; empty when it is not there.
+// The program in the directories of PATH; empty when it is not there.
 std::string findOnSearchPath(const char* program) {
     std::string path = environmentValue("PATH");
     if (path.empty()) return std::string();
@@ -187,7 +187,9 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (CreatePipe(&readEnd, &writeEnd, &attributes, 0) == 0) return false;
-    // A child holding the reading end would never see the pipe closed.
+    // Were the children to hold the reading end too, the pipe would stay
+    // open after closeCommandOutput, and a command still writing would
+    // block instead of finding it closed.
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     PROCESS_INFORMATION started;
     bool running = startInterpreter(commandLine, writeEnd, started);
