@@ -9,7 +9,7 @@ freetype2-demos t1utils texlive-binaries
 fonts-arphic-gbsn00lp fonts-droid-fallback texlive-font-utils
 texlive-latex-base latex-cjk-chinese ghostscript poppler-utils
 fontforge-nox time
-wine wine64 g++-mingw-w64-x86-64
+wine wine64 g++-mingw-w64-x86-64 locales
 "
 
 missing=
