@@ -6,7 +6,9 @@
 #       most users take today (no maps, no slanted metrics, installs nothing);
 #   (c) the floor: t1asm and the two afm2tfm runs alone on the same 94 planes,
 #       from .ps and .afm files made beforehand.
-# Also times ttf2pfb and type1afm alone over the planes, to show where (a)
+# Also times ttf2pfb and type1afm alone over the planes, and hzplanes with
+# every converter replaced by /bin/true (its own work plus the command
+# interpreter it starts for each of the 470 tool runs), to show where (a)
 # spends its time above (c). Reports medians of wall time, CPU time (user +
 # system) and peak resident memory; a process tree's peak is that of its
 # largest process.
@@ -54,6 +56,10 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hzbench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/noop"
+for t in ttf2pfb t1asm type1afm afm2tfm; do
+    ln -s /bin/true "$work/noop/$t"
+done
 export PATH="$build:$build/tools:$PATH"
 
 # measure OUT CMD...: runs CMD (output discarded), appends "wall cpu kib".
@@ -124,6 +130,12 @@ bench_font() {
         cp "$top/hzplanes.ini" "$dir/a/"
         (cd "$dir/a" && measure "$dir/a.txt" hzplanes -c -gbk "$font" song) ||
             die "hzplanes -c -gbk $font song failed"
+        rm -rf "$dir/a0"
+        mkdir -p "$dir/a0"
+        cp "$top/hzplanes.ini" "$dir/a0/"
+        # Complete subfonts are missing here by design, hence exit status 1.
+        (cd "$dir/a0" && PATH=$work/noop:$PATH measure "$dir/a0.txt" \
+            sh -c 'hzplanes -c -gbk "$1" song; [ $? -eq 1 ]' sh "$font")
         fresh_copy "$dir/prep" "$dir/c"
         (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
         (cd "$dir/c" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
@@ -159,6 +171,7 @@ summary() {
         row "$label" "(c) floor: t1asm + 2 afm2tfm" "$dir/c.txt"
         row "$label" "ttf2pfb alone, $planes planes" "$dir/ttf2pfb.txt"
         row "$label" "type1afm alone, $planes planes" "$dir/type1afm.txt"
+        row "$label" "hzplanes with no-op converters (own work + interpreter)" "$dir/a0.txt"
     done
     echo
     echo "| font | (b)/(a) wall | (b)/(a) CPU | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
