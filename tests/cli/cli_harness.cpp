@@ -9,8 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -166,53 +164,4 @@ bool waitForFile(const Sandbox& box, const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
-int countLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines;
-}
-
-std::string firstLines(const std::string& text, int count) {
-    std::size_t end = 0;
-    for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
-    return text.substr(0, end);
-}
-
-std::string usageText() {
-    return "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
-           "\t      -c: create CJK compact font\n"
-           "\t      -v: verbose, show the commands\n"
-           "\t      -f: only create config and map files\n"
-           "\t      -t: create traditional font\n"
-           "\t    -gbk: add this if your ttf is GBK font\n"
-           "\tttf_file: TTF file name\n"
-           " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
-           "\n"
-           "Make pfb, afm, tfm and enc files from ttf_file,\n"
-           "also make all map files needed.\n"
-           "The font definitions are in hzplanes.ini.\n"
-           "\n"
-           "Example: hzplanes -c -gbk c:\\windows\\fonts\\simsun.ttf song\n"
-           "\n"
-           "Then copy folder \"dvips\", \"tex\", \"dvipdfm\", and \"fonts\" to TEXMF-LOCAL,\n"
-           "append file cjk.map to c:\\TeX\\texmf\\dvips\\base\\cjk.map,\n"
-           "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
 }

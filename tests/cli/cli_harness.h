@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 // A fresh working directory with fake tools first on PATH. The fakes log
 // each call as "tool [arg] [arg]..." to tools.log and leave the files the
 // real tools would leave, so a run can be checked without real fonts.
@@ -35,9 +37,3 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
 bool waitForFile(const Sandbox& box, const std::string& path);
 RunResult finishHzplanes(const Sandbox& box, int pid);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-bool exists(const std::string& path);
-int countLines(const std::string& text);
-std::string firstLines(const std::string& text, int count);
-std::string usageText();

@@ -127,25 +127,7 @@ TEST(ConfigOnlyRun, WritesTheTreeMapsAndRegistrationsByteForByte) {
 TEST(ConfigOnlyRun, FontDefinitionFileByteForByte) {
     Sandbox box = makeSandbox();
     ASSERT_EQ(runHzplanes(box, {"-gbk", "-f", "simsun.ttf", "song"}).exitStatus, 0);
-    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"),
-              "% This is the file c19song.fd of the CJK package\n"
-              "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n"
-              "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n"
-              "% Version 4.3.0 (20-Jun-1999)\n\n"
-              "\\def\\fileversion{4.3.0}\n"
-              "\\def\\filedate{1999/06/20}\n\n"
-              "% \\ProvidesFile{c19song.fd}[\\filedate\\space\\fileversion]\n"
-              "% Chinese characters (extension of GB 2312)\n"
-              "% character set: GBK\n"
-              "% font encoding: CJK (extended)\n\n"
-              "\\DeclareFontFamily{C19}{song}{}\n"
-              "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * gbksong}{}\n"
-              "\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * gbksong}{}\n"
-              "\\DeclareFontShape{C19}{song}{m}{it}{<-> CJK * gbksongsl}{}\n"
-              "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * gbksongsl}{}\n"
-              "\\DeclareFontShape{C19}{song}{m}{sl}{<-> CJK * gbksongsl}{}\n"
-              "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * gbksongsl}{}\n"
-              "\n\\endinput\n");
+    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), songFontDefinition("gbk"));
 }
 
 TEST(ConfigOnlyRun, WritesTheSameMapsAndRegistrationsAsAFullRun) {

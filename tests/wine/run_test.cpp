@@ -61,59 +61,6 @@ std::string markers(int count) {
     return text;
 }
 
-std::string usageText() {
-    return "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
-           "\t      -c: create CJK compact font\n"
-           "\t      -v: verbose, show the commands\n"
-           "\t      -f: only create config and map files\n"
-           "\t      -t: create traditional font\n"
-           "\t    -gbk: add this if your ttf is GBK font\n"
-           "\tttf_file: TTF file name\n"
-           " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
-           "\n"
-           "Make pfb, afm, tfm and enc files from ttf_file,\n"
-           "also make all map files needed.\n"
-           "The font definitions are in hzplanes.ini.\n"
-           "\n"
-           "Example: hzplanes -c -gbk c:\\windows\\fonts\\simsun.ttf song\n"
-           "\n"
-           "Then copy folder \"dvips\", \"tex\", \"dvipdfm\", and \"fonts\" to TEXMF-LOCAL,\n"
-           "append file cjk.map to c:\\TeX\\texmf\\dvips\\base\\cjk.map,\n"
-           "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
-}
-
-// The credit line (third line) is the implementer's own and taken as found.
-std::string fontDefinition(const std::string& prefix, const std::string& creditLine) {
-    const std::string family = prefix + "song";
-    std::string text = "% This is the file c19song.fd of the CJK package\n"
-                       "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n" +
-                       creditLine +
-                       "% Version 4.3.0 (20-Jun-1999)\n\n"
-                       "\\def\\fileversion{4.3.0}\n"
-                       "\\def\\filedate{1999/06/20}\n\n"
-                       "% \\ProvidesFile{c19song.fd}[\\filedate\\space\\fileversion]\n"
-                       "% Chinese characters (extension of GB 2312)\n"
-                       "% character set: GBK\n"
-                       "% font encoding: CJK (extended)\n\n"
-                       "\\DeclareFontFamily{C19}{song}{}\n";
-    for (const char* shape : {"n", "it", "sl"}) {
-        for (const char* series : {"m", "bx"}) {
-            std::string cjk = std::string(series) == "m" ? "CJK" : "CJKb";
-            std::string shapeFamily = std::string(shape) == "n" ? family : family + "sl";
-            text += std::string("\\DeclareFontShape{C19}{song}{") + series + "}{" + shape + "}{<-> " +
-                    cjk + " * " + shapeFamily + "}{}\n";
-        }
-    }
-    return text + "\n\\endinput\n";
-}
-
-std::string thirdLine(const std::string& text) {
-    std::size_t start = 0;
-    for (int i = 0; i < 2 && start != std::string::npos; ++i) start = text.find('\n', start) + 1;
-    std::size_t end = text.find('\n', start);
-    return end == std::string::npos ? std::string() : text.substr(start, end + 1 - start);
-}
-
 std::set<std::string> entriesOf(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -203,10 +150,7 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     EXPECT_EQ(readFile(box.dir + "/cid-x.map"), crlf(cid));
     EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), crlf("map +gbksong.map\n"));
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"), crlf(ttfonts));
-    std::string definition = readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd");
-    std::string credit = thirdLine(definition);
-    EXPECT_EQ(credit.rfind("% created by ", 0), 0u) << credit;
-    EXPECT_EQ(definition, crlf(fontDefinition("gbk", credit.substr(0, credit.size() - 2) + "\n")));
+    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gbk")));
 
     // A second run appends to the collecting files and replaces the rest.
     run = runHzplanes(box, {"-f", "-gbk", "simsun.ttf", "song"}, options);

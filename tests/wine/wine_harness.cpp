@@ -228,22 +228,6 @@ std::string windowsPath(const std::string& path) {
 
 std::string fakeToolsDirectory() { return HZPLANES_WINE_TOOLS; }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
 std::string crlf(const std::string& text) {
     std::string converted;
     for (char c : text) {
@@ -253,8 +237,3 @@ std::string crlf(const std::string& text) {
     return converted;
 }
 
-int countLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines;
-}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 // A fresh working directory for one Wine run of hzplanes.exe (or of
 // shell_check.exe), with the fake tools (fake_tool.cpp) on the Windows
 // command search path. Each fake appends its call to "tools.log" there.
@@ -55,9 +57,5 @@ std::vector<ToolCall> toolCalls(const WineSandbox& box);
 std::string windowsPath(const std::string& path);
 std::string fakeToolsDirectory();
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-bool exists(const std::string& path);
 // The text as a Windows text-mode stream writes it: every "\n" as CR LF.
 std::string crlf(const std::string& text);
-int countLines(const std::string& text);

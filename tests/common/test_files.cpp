@@ -1,0 +1,78 @@
+#include "test_files.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+int countLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+std::string firstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+std::string usageText() {
+    return "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
+           "\t      -c: create CJK compact font\n"
+           "\t      -v: verbose, show the commands\n"
+           "\t      -f: only create config and map files\n"
+           "\t      -t: create traditional font\n"
+           "\t    -gbk: add this if your ttf is GBK font\n"
+           "\tttf_file: TTF file name\n"
+           " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
+           "\n"
+           "Make pfb, afm, tfm and enc files from ttf_file,\n"
+           "also make all map files needed.\n"
+           "The font definitions are in hzplanes.ini.\n"
+           "\n"
+           "Example: hzplanes -c -gbk c:\\windows\\fonts\\simsun.ttf song\n"
+           "\n"
+           "Then copy folder \"dvips\", \"tex\", \"dvipdfm\", and \"fonts\" to TEXMF-LOCAL,\n"
+           "append file cjk.map to c:\\TeX\\texmf\\dvips\\base\\cjk.map,\n"
+           "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
+}
+
+std::string songFontDefinition(const std::string& prefix) {
+    const std::string upright = prefix + "song";
+    const std::string slanted = upright + "sl";
+    return "% This is the file c19song.fd of the CJK package\n"
+           "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n"
+           "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n"
+           "% Version 4.3.0 (20-Jun-1999)\n\n"
+           "\\def\\fileversion{4.3.0}\n"
+           "\\def\\filedate{1999/06/20}\n\n"
+           "% \\ProvidesFile{c19song.fd}[\\filedate\\space\\fileversion]\n"
+           "% Chinese characters (extension of GB 2312)\n"
+           "% character set: GBK\n"
+           "% font encoding: CJK (extended)\n\n"
+           "\\DeclareFontFamily{C19}{song}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * " + upright + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * " + upright + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{it}{<-> CJK * " + slanted + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * " + slanted + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{sl}{<-> CJK * " + slanted + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * " + slanted + "}{}\n"
+           "\n\\endinput\n";
+}
