@@ -16,16 +16,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Wine now and then fails to start a process with this message; the run
-// then proves nothing about the program, so it is repeated once.
-const char* const kWineStartFailure = "failed to map the shared user data";
+// Wine now and then fails to start a process with the first message, or one
+// of its host-side loaders trips over its own exit with the second (seen
+// under heavy load); the run then proves nothing about the program, so it
+// is repeated once.
+const char* const kWineStartFailures[] = {
+    "failed to map the shared user data",
+    "Inconsistency detected by ld.so",
+};
 
 // A guard against a run that hangs; ctest's own timeout is longer.
 constexpr auto kRunLimit = std::chrono::seconds(400);
 
 bool isWineStartFailure(const WineRun& run) {
-    return run.err.find(kWineStartFailure) != std::string::npos ||
-           run.out.find(kWineStartFailure) != std::string::npos;
+    for (const char* failure : kWineStartFailures) {
+        if (run.err.find(failure) != std::string::npos || run.out.find(failure) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isWineVariable(const std::string& entry) {
