@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct OutputFile {
     std::string path;
-    std::vector<std::string> parts;  // the content, written one after the other
+    // The content, written one after the other; the caller keeps the
+    // bytes alive, so that a large font text is never copied.
+    std::vector<std::string_view> parts;
 };
 
 // Checks that path can be opened for reading; error then holds the reason.

@@ -26,36 +26,38 @@ Segment line(Point end) {
 
 int tagOf(const FT_Outline& outline, int i) { return FT_CURVE_TAG(outline.tags[i]); }
 
+}  // namespace
+
 // Walks one contour of points first..last as the TrueType and PostScript
 // point lists define it: on-curve points, quadratic control points
 // (with implied midpoints) and pairs of cubic control points.
-Contour walkContour(const FT_Outline& outline, int first, int last, double scale) {
-    Contour contour;
-    contour.segments.reserve(last - first + 2);
+Point contourSegments(const FT_Outline& outline, int first, int last, double scale, std::vector<Segment>& segments) {
+    segments.clear();
+    Point start;
     int begin = first;
     int end = last;
     if (tagOf(outline, first) != FT_CURVE_TAG_CONIC) {
-        contour.start = scaled(outline.points[first], scale);
+        start = scaled(outline.points[first], scale);
         begin = first + 1;
     } else if (tagOf(outline, last) == FT_CURVE_TAG_ON) {
-        contour.start = scaled(outline.points[last], scale);
+        start = scaled(outline.points[last], scale);
         end = last - 1;
     } else {
-        contour.start = mix(scaled(outline.points[first], scale), scaled(outline.points[last], scale), 0.5);
+        start = mix(scaled(outline.points[first], scale), scaled(outline.points[last], scale), 0.5);
     }
 
-    Point current = contour.start;
+    Point current = start;
     Point controls[2];
     int pending = 0;          // controls waiting for their end point
     bool pendingConic = false;
     for (int i = begin; i <= end + 1; ++i) {
         bool closing = i == end + 1;
-        Point p = closing ? contour.start : scaled(outline.points[i], scale);
+        Point p = closing ? start : scaled(outline.points[i], scale);
         int tag = closing ? FT_CURVE_TAG_ON : tagOf(outline, i);
         if (tag == FT_CURVE_TAG_CONIC) {
             if (pendingConic) {
                 Point middle = mix(controls[0], p, 0.5);
-                contour.segments.push_back(quadraticAsCubic(current, controls[0], middle));
+                segments.push_back(quadraticAsCubic(current, controls[0], middle));
                 current = middle;
             }
             controls[0] = p;
@@ -65,24 +67,26 @@ Contour walkContour(const FT_Outline& outline, int first, int last, double scale
             controls[pending++] = p;
         } else {
             if (pendingConic) {
-                contour.segments.push_back(quadraticAsCubic(current, controls[0], p));
+                segments.push_back(quadraticAsCubic(current, controls[0], p));
             } else if (pending == 2) {
                 Segment s;
                 s.cubic = true;
                 s.c1 = controls[0];
                 s.c2 = controls[1];
                 s.end = p;
-                contour.segments.push_back(s);
+                segments.push_back(s);
             } else {
-                contour.segments.push_back(line(p));
+                segments.push_back(line(p));
             }
             current = p;
             pending = 0;
             pendingConic = false;
         }
     }
-    return contour;
+    return start;
 }
+
+namespace {
 
 void addPoint(Box& box, Point p) {
     if (box.empty) {
@@ -159,25 +163,32 @@ std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
     int first = 0;
     for (int c = 0; c < outline.n_contours; ++c) {
         int last = outline.contours[c];
-        if (last >= first) contours.push_back(walkContour(outline, first, last, scale));
+        if (last >= first) {
+            contours.emplace_back();
+            contours.back().start = contourSegments(outline, first, last, scale, contours.back().segments);
+        }
         first = last + 1;
     }
     return contours;
 }
 
-void addContours(Box& box, const std::vector<Contour>& contours) {
-    for (const Contour& contour : contours) {
-        addPoint(box, contour.start);
-        Point current = contour.start;
-        for (const Segment& s : contour.segments) {
-            if (s.cubic) {
-                addCubic(box, current, s);
-            } else {
-                addPoint(box, s.end);
-            }
-            current = s.end;
+void addContour(Box& box, Point start, const Segment* segments, size_t count) {
+    addPoint(box, start);
+    Point current = start;
+    for (size_t i = 0; i < count; ++i) {
+        const Segment& s = segments[i];
+        if (s.cubic) {
+            addCubic(box, current, s);
+        } else {
+            addPoint(box, s.end);
         }
+        current = s.end;
     }
+}
+
+void addContours(Box& box, const std::vector<Contour>& contours) {
+    for (const Contour& contour : contours)
+        addContour(box, contour.start, contour.segments.data(), contour.segments.size());
 }
 
 void addBox(Box& box, const Box& other) {

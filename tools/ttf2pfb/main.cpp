@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlaneFiles files;
-    std::vector<OutputFile> outputs(2);
     bool ok = convertPlane(options, files, error);
     if (ok) {
-        outputs[0] = {options.outputPath, std::move(files.fontText)};
-        outputs[1] = {encodingPath(options.outputPath), {std::move(files.encodingText)}};
+        std::vector<OutputFile> outputs{
+            {options.outputPath, {files.fontHead, textOf(files.charStrings), files.fontTail}},
+            {encodingPath(options.outputPath), {files.encodingText}}};
         ok = writeOutputFiles(outputs, error);
     }
     if (!ok) {

@@ -1,7 +1,8 @@
 #include "ttf2pfb/plane_font.h"
 
 #include <cstdio>
-#include <map>
+#include <set>
+#include <vector>
 
 #include "common/ft_error.h"
 #include "common/files.h"
@@ -43,29 +44,41 @@ bool openFace(const std::string& path, FreeTypeSession& session, std::string& er
     return true;
 }
 
-Type1Glyph notdefGlyph() { return Type1Glyph{}; }
+void appendEntryHead(TextBuffer& text, const std::string& name) {
+    append(text, "/");
+    append(text, name);
+    append(text, " {\n");
+}
+
+void appendEntryTail(TextBuffer& text) { append(text, "\t} ND\n"); }
 
 // Converts every distinct glyph of the plane once, in slot order.
-void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGlyphs& slots, Type1Font& font) {
-    std::map<std::string, bool> done;
+void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGlyphs& slots, Type1Font& font,
+                   TextBuffer& text) {
+    std::set<std::string> done;
     Box bbox;
-    font.charStrings.reserve(512 * 1024);
-    appendCharStringEntry(font, ".notdef", notdefGlyph());
-    done[".notdef"] = true;
+    std::vector<Segment> scratch;
+    appendEntryHead(text, ".notdef");
+    appendEmptyCharstring(text);
+    appendEntryTail(text);
+    font.charStringCount = 1;
+    done.insert(".notdef");
     for (int slot = 0; slot < 256; ++slot) {
         SlotGlyph& entry = slots[slot];
         if (entry.glyph == 0 || done.count(entry.name)) continue;
-        Type1Glyph glyph;
-        FT_Error status = loadType1Glyph(face, entry.glyph, scale, glyph);
+        size_t entryStart = text.size;
+        appendEntryHead(text, entry.name);
+        FT_Error status = appendType1Glyph(face, entry.glyph, scale, scratch, text, bbox);
         if (status) {
+            text.size = entryStart;
             std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(), entry.glyph,
                          slot, freetypeErrorText(status).c_str());
             entry = SlotGlyph{0, ".notdef"};
             continue;
         }
-        done[entry.name] = true;
-        addBox(bbox, glyphBox(glyph));
-        appendCharStringEntry(font, entry.name, glyph);
+        appendEntryTail(text);
+        ++font.charStringCount;
+        done.insert(entry.name);
     }
     font.bbox = outwardBox(bbox);
 }
@@ -91,10 +104,11 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
     long long uniqueId = options.uniqueIdBase + options.plane;
     font.hasUniqueId = options.hasUniqueIdBase && uniqueId >= 0 && uniqueId <= kLargestUniqueId;
     font.uniqueId = static_cast<long>(uniqueId);
-    convertGlyphs(face, scale, options.fontPath, slots, font);
+    convertGlyphs(face, scale, options.fontPath, slots, font, files.charStrings);
     for (int slot = 0; slot < 256; ++slot) font.encoding[slot] = slots[slot].name;
 
     files.encodingText = encodingText(vectorNameFor(options.outputPath), font.encoding);
-    files.fontText = {type1Head(font), std::move(font.charStrings), type1Tail()};
+    files.fontHead = type1Head(font);
+    files.fontTail = type1Tail();
     return true;
 }

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "common/text_buffer.h"
 #include "ttf2pfb/options.h"
 
 struct PlaneFiles {
-    std::vector<std::string> fontText;  // for t1asm, in parts
+    // The font for t1asm: head, the CharStrings entries, tail.
+    std::string fontHead;
+    TextBuffer charStrings;
+    std::string fontTail;
     std::string encodingText;  // the .enc file
 };
 

@@ -1,26 +1,22 @@
 // One glyph as a Type 1 charstring on a 1000-unit em.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "common/geometry.h"
+#include "common/text_buffer.h"
 
-struct Type1Glyph {
-    long sideBearing = 0;
-    long width = 0;
-    // Integer coordinates only; degenerate segments and contours removed.
-    std::vector<Contour> contours;
-};
+// Loads the glyph unscaled, scales it by scale and appends its charstring
+// commands to text, one per line as t1asm reads them. Every absolute
+// coordinate is rounded, so that rounding errors cannot add up along a
+// contour; segments and contours that rounding shrinks to a point are left
+// out. box grows by the glyph's exact bounding box. scratch is room that
+// one call lends the next. On an error nothing is appended.
+FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, std::vector<Segment>& scratch,
+                          TextBuffer& text, Box& box);
 
-// Loads the glyph unscaled and scales it by scale, rounding every absolute
-// coordinate, so that rounding errors cannot add up along a contour.
-FT_Error loadType1Glyph(FT_Face face, FT_UInt glyph, double scale, Type1Glyph& result);
-
-Box glyphBox(const Type1Glyph& glyph);
-
-// Appends the charstring commands, one per line, as t1asm reads them.
-void appendCharstring(std::string& text, const Type1Glyph& glyph);
+// The charstring of a glyph without outline or width.
+void appendEmptyCharstring(TextBuffer& text);

@@ -70,15 +70,6 @@ std::string postScriptString(const std::string& text) {
     return out + ")";
 }
 
-void appendCharStringEntry(Type1Font& font, const std::string& name, const Type1Glyph& glyph) {
-    font.charStrings += '/';
-    font.charStrings += name;
-    font.charStrings += " {\n";
-    appendCharstring(font.charStrings, glyph);
-    font.charStrings += "\t} ND\n";
-    ++font.charStringCount;
-}
-
 std::string type1Head(const Type1Font& font) {
     std::string out;
     out.reserve(16 * 1024);

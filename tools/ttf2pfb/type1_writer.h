@@ -6,7 +6,6 @@
 
 #include "common/geometry.h"
 #include "ttf2pfb/font_info.h"
-#include "ttf2pfb/type1_glyph.h"
 
 struct Type1Font {
     std::string fontName;
@@ -15,16 +14,10 @@ struct Type1Font {
     long uniqueId = 0;
     IntBox bbox;
     std::array<std::string, 256> encoding;  // glyph name of every slot
-    // The entries of the CharStrings dictionary, .notdef included, as
-    // appendCharStringEntry writes them.
-    std::string charStrings;
-    int charStringCount = 0;
+    int charStringCount = 0;                // .notdef included
 };
 
-// Adds one glyph to font's CharStrings.
-void appendCharStringEntry(Type1Font& font, const std::string& name, const Type1Glyph& glyph);
-
-// The font's text is head, then font.charStrings, then tail.
+// The font's text is head, then the CharStrings entries, then tail.
 std::string type1Head(const Type1Font& font);
 std::string type1Tail();
 

@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
     }
     FontMetrics metrics;
     std::string error;
-    if (!readFontMetrics(path, metrics, error) || !writeOutputFiles({{afmPathFor(path), {afmText(metrics)}}}, error)) {
+    std::string afm;
+    bool ok = readFontMetrics(path, metrics, error);
+    if (ok) afm = afmText(metrics);
+    if (!ok || !writeOutputFiles({{afmPathFor(path), {afm}}}, error)) {
         std::fprintf(stderr, "type1afm: %s\n", error.c_str());
         return 1;
     }

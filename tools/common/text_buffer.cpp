@@ -1,0 +1,26 @@
+#include "common/text_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+TextBuffer::~TextBuffer() { std::free(data); }
+
+char* roomFor(TextBuffer& buffer, std::size_t count) {
+    if (buffer.capacity - buffer.size < count) {
+        // Large blocks come straight from the system, so growing one moves
+        // page mappings instead of copying bytes.
+        std::size_t capacity = buffer.capacity < 256 * 1024 ? 256 * 1024 : buffer.capacity;
+        while (capacity - buffer.size < count) capacity *= 2;
+        void* grown = std::realloc(buffer.data, capacity);
+        if (!grown) throw std::bad_alloc();
+        buffer.data = static_cast<char*>(grown);
+        buffer.capacity = capacity;
+    }
+    return buffer.data + buffer.size;
+}
+
+void append(TextBuffer& buffer, std::string_view text) {
+    std::memcpy(roomFor(buffer, text.size()), text.data(), text.size());
+    buffer.size += text.size();
+}
