@@ -86,8 +86,6 @@ Point contourSegments(const FT_Outline& outline, int first, int last, double sca
     return start;
 }
 
-namespace {
-
 void addPoint(Box& box, Point p) {
     if (box.empty) {
         box.empty = false;
@@ -100,6 +98,8 @@ void addPoint(Box& box, Point p) {
     if (p.y < box.yMin) box.yMin = p.y;
     if (p.y > box.yMax) box.yMax = p.y;
 }
+
+namespace {
 
 double cubicAt(double a, double b, double c, double d, double t) {
     double u = 1 - t;
@@ -172,17 +172,20 @@ std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
     return contours;
 }
 
+void addSegment(Box& box, Point from, const Segment& segment) {
+    if (segment.cubic) {
+        addCubic(box, from, segment);
+    } else {
+        addPoint(box, segment.end);
+    }
+}
+
 void addContour(Box& box, Point start, const Segment* segments, size_t count) {
     addPoint(box, start);
     Point current = start;
     for (size_t i = 0; i < count; ++i) {
-        const Segment& s = segments[i];
-        if (s.cubic) {
-            addCubic(box, current, s);
-        } else {
-            addPoint(box, s.end);
-        }
-        current = s.end;
+        addSegment(box, current, segments[i]);
+        current = segments[i].end;
     }
 }
 

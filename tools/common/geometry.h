@@ -43,6 +43,8 @@ struct Box {
 // Grows box to hold the curves themselves, not just their control points.
 void addContours(Box& box, const std::vector<Contour>& contours);
 void addContour(Box& box, Point start, const Segment* segments, size_t count);
+void addSegment(Box& box, Point from, const Segment& segment);
+void addPoint(Box& box, Point p);
 void addBox(Box& box, const Box& other);
 
 struct IntBox {

@@ -1,8 +1,5 @@
 #include "type1afm/font_metrics.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/files.h"
 #include "type1afm/freetype_reader.h"
 #include "type1afm/native_reader.h"
@@ -51,14 +48,12 @@ void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics) {
 }
 
 bool readFontMetrics(const std::string& path, FontMetrics& metrics, std::string& error) {
-    if (!checkReadable(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    if (!readWholeFile(path, bytes, error)) return false;
     FontGlyphs glyphs;
     // FreeType takes several times as long for the same answer on the
     // fonts ttf2pfb writes; it handles everything else.
-    if (!readType1Natively(bytes.str(), metrics, glyphs) && !readWithFreeType(path, metrics, glyphs, error)) {
+    if (!readType1Natively(bytes, metrics, glyphs) && !readWithFreeType(path, metrics, glyphs, error)) {
         return false;
     }
     assembleGlyphs(glyphs, metrics);

@@ -9,8 +9,7 @@
 namespace {
 
 struct ClearTextEntries {
-    std::string fontName;
-    std::array<std::string, 256> encoding;
+    std::array<std::string_view, 256> encoding;
     bool matrixOk = false;
     bool encodingOk = false;
 };
@@ -32,7 +31,7 @@ bool readMatrix(TokenScanner& scanner) {
 
 // "256 array 0 1 255 {1 index exch /.notdef put} for dup 32 /a put ...
 // readonly def"
-bool readEncoding(TokenScanner& scanner, std::array<std::string, 256>& encoding) {
+bool readEncoding(TokenScanner& scanner, std::array<std::string_view, 256>& encoding) {
     Token t = nextToken(scanner);
     if (t.kind != TokenKind::Number) return false;  // StandardEncoding and the like
     encoding.fill(".notdef");
@@ -50,11 +49,11 @@ bool readEncoding(TokenScanner& scanner, std::array<std::string, 256>& encoding)
     return t.kind != TokenKind::End;
 }
 
-bool readClearText(const std::string& text, FontMetrics& metrics, ClearTextEntries& entries) {
-    TokenScanner scanner{&text};
+bool readClearText(std::string_view text, FontMetrics& metrics, ClearTextEntries& entries) {
+    TokenScanner scanner{text};
     for (Token t = nextToken(scanner); t.kind != TokenKind::End; t = nextToken(scanner)) {
         if (t.kind != TokenKind::LiteralName) continue;
-        const std::string& key = t.text;
+        std::string_view key = t.text;
         if (key == "FontMatrix") {
             entries.matrixOk = readMatrix(scanner);
             continue;
@@ -70,7 +69,7 @@ bool readClearText(const std::string& text, FontMetrics& metrics, ClearTextEntri
                             : key == "FamilyName" ? &metrics.familyName
                             : key == "Weight"     ? &metrics.weight
                                                   : nullptr;
-        if (text && value.kind == TokenKind::String) *text = value.text;
+        if (text && value.kind == TokenKind::String) *text = stringValue(value);
         if (key == "FontName" && value.kind == TokenKind::LiteralName) metrics.fontName = value.text;
         if (key == "ItalicAngle" && value.kind == TokenKind::Number) metrics.italicAngle = value.number;
         if (key == "isFixedPitch") metrics.fixedPitch = isWord(value, "true");
@@ -83,16 +82,17 @@ bool readClearText(const std::string& text, FontMetrics& metrics, ClearTextEntri
     return entries.matrixOk && entries.encodingOk && !metrics.fontName.empty();
 }
 
+// The parts of the private text that metrics need, still encrypted.
 struct PrivateEntries {
     int lenIV = 4;
-    std::vector<std::string> subrs;  // still encrypted
-    std::vector<std::pair<std::string, std::string>> charStrings;
+    std::vector<std::string_view> subrs;
+    std::vector<std::pair<std::string_view, std::string_view>> charStrings;  // name, charstring
 };
 
 // The tokens before a Binary one: "/name length RD" in CharStrings,
 // "dup index length RD" in Subrs.
-bool readPrivate(const std::string& text, PrivateEntries& entries) {
-    TokenScanner scanner{&text};
+bool readPrivate(std::string_view text, PrivateEntries& entries) {
+    TokenScanner scanner{text};
     Token before[3];  // before[2] is the latest
     bool inCharStrings = false;
     for (Token t = nextToken(scanner); t.kind != TokenKind::End; t = nextToken(scanner)) {
@@ -114,50 +114,59 @@ bool readPrivate(const std::string& text, PrivateEntries& entries) {
         } else if (inCharStrings && isWord(t, "end")) {
             break;
         }
-        before[0] = std::move(before[1]);
-        before[1] = std::move(before[2]);
+        before[0] = before[1];
+        before[1] = before[2];
         before[2] = t;
     }
     return inCharStrings;
 }
 
+// The charstrings lie in the private text, which is ours to overwrite:
+// each is decrypted where it stands.
+std::string_view decryptedInPlace(std::string_view cipher, int lenIV) {
+    char* data = const_cast<char*>(cipher.data());
+    return {data, decryptCharstring(data, cipher.size(), lenIV)};
+}
+
 bool measure(const PrivateEntries& entries, FontGlyphs& glyphs) {
-    std::vector<std::string> subrs;
-    for (const std::string& subr : entries.subrs) subrs.push_back(decryptCharstring(subr, entries.lenIV));
+    std::vector<std::string_view> subrs;
+    subrs.reserve(entries.subrs.size());
+    for (std::string_view subr : entries.subrs) subrs.push_back(decryptedInPlace(subr, entries.lenIV));
     glyphs.byIndex.clear();
+    glyphs.byIndex.reserve(entries.charStrings.size() + 1);
     glyphs.byIndex.emplace_back();  // .notdef goes first, as in FreeType
     glyphs.byIndex[0].name = ".notdef";
     CharstringGlyph outline;
     for (const auto& entry : entries.charStrings) {
-        if (!runCharstring(decryptCharstring(entry.second, entries.lenIV), subrs, outline)) return false;
+        outline = CharstringGlyph{};
+        if (!runCharstring(decryptedInPlace(entry.second, entries.lenIV), subrs, outline)) return false;
         bool notdef = entry.first == ".notdef";
         if (!notdef) glyphs.byIndex.emplace_back();
         MeasuredGlyph& glyph = notdef ? glyphs.byIndex[0] : glyphs.byIndex.back();
         glyph.name = entry.first;
         glyph.width = std::lround(outline.width);
-        glyph.box = Box{};
-        addContours(glyph.box, outline.contours);
+        glyph.box = outline.box;
     }
     return true;
 }
 
 }  // namespace
 
-bool readType1Natively(const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs) {
+bool readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs) {
     Type1Program program;
     ClearTextEntries clear;
     PrivateEntries privateDict;
     FontMetrics read;
     if (!splitType1Program(bytes, program) || !readClearText(program.clearText, read, clear) ||
-        !readPrivate(program.privateText, privateDict))
+        !readPrivate({program.privateText, program.privateSize}, privateDict))
         return false;
     // FreeType numbers the glyphs in CharStrings order but swaps .notdef
     // into place 0; the reader must agree for the unencoded glyphs' order.
-    std::vector<std::pair<std::string, std::string>>& cs = privateDict.charStrings;
+    auto& cs = privateDict.charStrings;
     for (size_t i = 1; i < cs.size(); ++i)
         if (cs[i].first == ".notdef") std::swap(cs[0], cs[i]);
     if (!measure(privateDict, glyphs)) return false;
-    std::map<std::string, int> indexOf;
+    std::map<std::string_view, int> indexOf;
     for (size_t i = 0; i < glyphs.byIndex.size(); ++i) indexOf.emplace(glyphs.byIndex[i].name, static_cast<int>(i));
     for (int code = 0; code < 256; ++code) {
         auto found = indexOf.find(clear.encoding[code]);

@@ -6,7 +6,7 @@
 #include "type1afm/font_metrics.h"
 
 // Fills metrics' font-wide entries and glyphs from a PFB or PFA file's
-// bytes. False for fonts outside what this reader handles (a FontMatrix
-// other than 0.001, StandardEncoding, seac, flex, broken data); FreeType
-// takes those.
-bool readType1Natively(const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs);
+// bytes, which it decrypts in their place. False for fonts outside what
+// this reader handles (a FontMatrix other than 0.001, StandardEncoding,
+// seac, flex, broken data); FreeType takes those.
+bool readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs);

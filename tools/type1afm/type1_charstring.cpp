@@ -6,14 +6,16 @@ constexpr int kStackSize = 24;
 constexpr int kSubrDepth = 10;
 
 struct Interpreter {
-    const std::vector<std::string>* subrs = nullptr;
+    const std::vector<std::string_view>* subrs = nullptr;
     double stack[kStackSize];
     int depth = 0;  // operands on the stack
     double otherResults[kStackSize];
     int others = 0;
     Point current;
-    bool open = false;
-    Contour contour;
+    bool open = false;  // a contour has been started
+    // Where the contour's last segment ended; setcurrentpoint may have
+    // moved current away from it.
+    Point drawnTo;
     CharstringGlyph* glyph = nullptr;
     bool ended = false;
 };
@@ -24,45 +26,37 @@ bool push(Interpreter& in, double value) {
     return true;
 }
 
-void closeContour(Interpreter& in) {
-    if (!in.open) return;
-    const Point& start = in.contour.start;
-    if (in.current.x != start.x || in.current.y != start.y) {
-        Segment line;
-        line.end = start;
-        in.contour.segments.push_back(line);
-    }
-    in.glyph->contours.push_back(std::move(in.contour));
-    in.contour = Contour{};
-    in.open = false;
-}
+// The line that closes a contour back to its start adds nothing to the
+// box, which holds the start already.
+void closeContour(Interpreter& in) { in.open = false; }
 
 // Contours start lazily, so that a moveto followed by another moveto
 // leaves no empty contour behind.
+void startContour(Interpreter& in) {
+    if (in.open) return;
+    addPoint(in.glyph->box, in.current);
+    in.drawnTo = in.current;
+    in.open = true;
+}
+
 void lineTo(Interpreter& in, double dx, double dy) {
-    if (!in.open) {
-        in.contour.start = in.current;
-        in.open = true;
-    }
+    startContour(in);
     in.current.x += dx;
     in.current.y += dy;
-    Segment line;
-    line.end = in.current;
-    in.contour.segments.push_back(line);
+    addPoint(in.glyph->box, in.current);
+    in.drawnTo = in.current;
 }
 
 void curveTo(Interpreter& in, double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
-    if (!in.open) {
-        in.contour.start = in.current;
-        in.open = true;
-    }
+    startContour(in);
     Segment curve;
     curve.cubic = true;
     curve.c1 = {in.current.x + dx1, in.current.y + dy1};
     curve.c2 = {curve.c1.x + dx2, curve.c1.y + dy2};
     curve.end = {curve.c2.x + dx3, curve.c2.y + dy3};
+    addSegment(in.glyph->box, in.drawnTo, curve);
     in.current = curve.end;
-    in.contour.segments.push_back(curve);
+    in.drawnTo = curve.end;
 }
 
 void moveBy(Interpreter& in, double dx, double dy) {
@@ -71,7 +65,7 @@ void moveBy(Interpreter& in, double dx, double dy) {
     in.current.y += dy;
 }
 
-bool run(Interpreter& in, const std::string& code, int level);
+bool run(Interpreter& in, std::string_view code, int level);
 
 bool escape(Interpreter& in, int op) {
     double* a = in.stack;
@@ -182,7 +176,7 @@ bool command(Interpreter& in, int op, int level) {
     return true;
 }
 
-bool run(Interpreter& in, const std::string& code, int level) {
+bool run(Interpreter& in, std::string_view code, int level) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(code.data());
     const unsigned char* end = p + code.size();
     while (p < end && !in.ended) {
@@ -216,7 +210,7 @@ bool run(Interpreter& in, const std::string& code, int level) {
 
 }  // namespace
 
-bool runCharstring(const std::string& charstring, const std::vector<std::string>& subrs, CharstringGlyph& glyph) {
+bool runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs, CharstringGlyph& glyph) {
     Interpreter in;
     in.subrs = &subrs;
     in.glyph = &glyph;

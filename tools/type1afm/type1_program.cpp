@@ -1,24 +1,54 @@
 #include "type1afm/type1_program.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr unsigned kEexecKey = 55665;
-constexpr unsigned kCharstringKey = 4330;
+constexpr std::uint32_t kEexecKey = 55665;
+constexpr std::uint32_t kCharstringKey = 4330;
 
-std::string decrypt(const char* data, size_t size, unsigned key, size_t skip) {
-    if (size <= skip) return "";
-    std::string plain(size - skip, '\0');
-    unsigned r = key;
-    const auto* in = reinterpret_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        unsigned cipher = in[i];
-        if (i >= skip) plain[i - skip] = static_cast<char>(cipher ^ (r >> 8));
-        r = ((cipher + r) * 52845u + 22719u) & 0xFFFFu;
+// r' = (c + r) * 52845 + 22719 (mod 2^16) chains every byte to the one
+// before, a multiplication's latency each. Four steps at once,
+// r4 = A^4 r + T with T from the cipher bytes alone, leave one
+// multiplication per four bytes on that chain. Arithmetic mod 2^32 agrees
+// with mod 2^16 in the bits that count.
+constexpr std::uint32_t kA = 52845;
+constexpr std::uint32_t kB = 22719;
+constexpr std::uint32_t kA2 = kA * kA;
+constexpr std::uint32_t kA3 = kA2 * kA;
+constexpr std::uint32_t kA4 = kA3 * kA;
+
+// Decrypts size bytes at data in place; the plain bytes after the first
+// skip ones end up at data.
+std::size_t decrypt(char* data, std::size_t size, std::uint32_t key, std::size_t skip) {
+    if (size <= skip) return 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
+    std::uint32_t r = key;
+    std::size_t i = 0;
+    for (; i < skip; ++i) r = (bytes[i] + r) * kA + kB;
+    unsigned char* out = bytes;
+    for (; i + 4 <= size; i += 4) {
+        std::uint32_t c0 = bytes[i], c1 = bytes[i + 1], c2 = bytes[i + 2], c3 = bytes[i + 3];
+        std::uint32_t k0 = c0 * kA + kB, k1 = c1 * kA + kB, k2 = c2 * kA + kB, k3 = c3 * kA + kB;
+        std::uint32_t t1 = k0;
+        std::uint32_t t2 = k0 * kA + k1;
+        std::uint32_t t3 = t2 * kA + k2;
+        std::uint32_t t4 = t3 * kA + k3;
+        std::uint32_t r1 = r * kA + t1, r2 = r * kA2 + t2, r3 = r * kA3 + t3;
+        *out++ = static_cast<unsigned char>(c0 ^ (r >> 8));
+        *out++ = static_cast<unsigned char>(c1 ^ (r1 >> 8));
+        *out++ = static_cast<unsigned char>(c2 ^ (r2 >> 8));
+        *out++ = static_cast<unsigned char>(c3 ^ (r3 >> 8));
+        r = r * kA4 + t4;
     }
-    return plain;
+    for (; i < size; ++i) {
+        std::uint32_t c = bytes[i];
+        *out++ = static_cast<unsigned char>(c ^ (r >> 8));
+        r = (c + r) * kA + kB;
+    }
+    return size - skip;
 }
 
 int hexValue(char c) {
@@ -28,35 +58,45 @@ int hexValue(char c) {
     return -1;
 }
 
-bool splitPfb(const std::string& file, Type1Program& program) {
-    std::string binary;
+// The binary segments are moved together to the front of the file's
+// buffer (where the first one mostly starts already) and decrypted there.
+bool splitPfb(std::string& file, Type1Program& program) {
+    char* binary = nullptr;
+    std::size_t binarySize = 0;
     bool clear = true;
-    for (size_t at = 0; at + 2 <= file.size();) {
+    for (std::size_t at = 0; at + 2 <= file.size();) {
         if (static_cast<unsigned char>(file[at]) != 0x80) return false;
         int type = file[at + 1];
         if (type == 3) break;
         if (at + 6 > file.size()) return false;
-        size_t length = 0;
+        std::size_t length = 0;
         for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(file[at + 2 + i]);
         if (at + 6 + length > file.size() || (type != 1 && type != 2)) return false;
         if (type == 2) {
-            binary.append(file, at + 6, length);
+            if (!binary) binary = &file[at + 6];
+            std::memmove(binary + binarySize, &file[at + 6], length);
+            binarySize += length;
             clear = false;
         } else if (clear) {
             program.clearText.append(file, at + 6, length);
         }
         at += 6 + length;
     }
-    program.privateText = decrypt(binary.data(), binary.size(), kEexecKey, 4);
-    return !binary.empty();
+    if (binarySize == 0) return false;
+    program.privateText = binary;
+    program.privateSize = decrypt(binary, binarySize, kEexecKey, 4);
+    return true;
 }
 
-bool splitPfa(const std::string& file, Type1Program& program) {
-    size_t eexec = file.find("currentfile eexec");
+bool splitPfa(std::string& file, Type1Program& program) {
+    const char* marker = "currentfile eexec";
+    std::size_t eexec = file.find(marker);
     if (eexec == std::string::npos) return false;
-    size_t at = eexec + std::strlen("currentfile eexec");
+    std::size_t at = eexec + std::strlen(marker);
     program.clearText = file.substr(0, at);
-    std::string binary;
+    // Two hex digits become one byte, written behind the digits still read.
+    char* binary = &file[at];
+    std::size_t binarySize = 0;
     int high = -1;
     for (; at < file.size(); ++at) {
         int v = hexValue(file[at]);
@@ -67,21 +107,79 @@ bool splitPfa(const std::string& file, Type1Program& program) {
         if (high < 0) {
             high = v;
         } else {
-            binary += static_cast<char>(high << 4 | v);
+            binary[binarySize++] = static_cast<char>(high << 4 | v);
             high = -1;
         }
     }
-    program.privateText = decrypt(binary.data(), binary.size(), kEexecKey, 4);
-    return !binary.empty();
+    if (binarySize == 0) return false;
+    program.privateText = binary;
+    program.privateSize = decrypt(binary, binarySize, kEexecKey, 4);
+    return true;
 }
 
-bool isDelimiter(char c) { return std::strchr("()<>[]{}/%", c) != nullptr; }
+bool isDelimiter(char c) {
+    switch (c) {
+        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
 
-// A string literal from just after "(": nested parentheses and escapes.
-std::string readString(const std::string& text, size_t& at) {
-    std::string out;
+// Where the parenthesis that closes a string literal begun just before at
+// stands, past nested ones and escapes; text.size() when none does.
+std::size_t closingParenthesis(std::string_view text, std::size_t at) {
     int depth = 1;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (c == '\\') {
+            ++at;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return at;
+        }
+    }
+    return text.size();
+}
+
+// Most numbers in a font are plain integers; strtod takes the rest.
+bool parseNumber(std::string_view word, double& value) {
+    std::size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    if (i < word.size() && word.size() - i <= 9) {
+        long n = 0;
+        std::size_t j = i;
+        while (j < word.size() && word[j] >= '0' && word[j] <= '9') n = n * 10 + (word[j++] - '0');
+        if (j == word.size()) {
+            value = word[0] == '-' ? -static_cast<double>(n) : static_cast<double>(n);
+            return true;
+        }
+    }
+    std::string copy(word);
+    char* parsedEnd = nullptr;
+    value = std::strtod(copy.c_str(), &parsedEnd);
+    return *parsedEnd == '\0';
+}
+
+}  // namespace
+
+bool splitType1Program(std::string& file, Type1Program& program) {
+    program = Type1Program{};
+    if (!file.empty() && static_cast<unsigned char>(file[0]) == 0x80) return splitPfb(file, program);
+    return file.compare(0, 2, "%!") == 0 && splitPfa(file, program);
+}
+
+std::size_t decryptCharstring(char* data, std::size_t size, int lenIV) {
+    if (lenIV < 0) return size;
+    return decrypt(data, size, kCharstringKey, static_cast<std::size_t>(lenIV));
+}
+
+std::string stringValue(const Token& token) {
+    std::string_view text = token.text;
+    std::string out;
+    std::size_t at = 0;
     while (at < text.size()) {
         char c = text[at++];
         if (c == '\\' && at < text.size()) {
@@ -98,28 +196,13 @@ std::string readString(const std::string& text, size_t& at) {
             }
             continue;
         }
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) break;
         out += c;
     }
     return out;
 }
 
-}  // namespace
-
-bool splitType1Program(const std::string& file, Type1Program& program) {
-    program = Type1Program{};
-    if (!file.empty() && static_cast<unsigned char>(file[0]) == 0x80) return splitPfb(file, program);
-    return file.compare(0, 2, "%!") == 0 && splitPfa(file, program);
-}
-
-std::string decryptCharstring(const std::string& cipher, int lenIV) {
-    if (lenIV < 0) return cipher;
-    return decrypt(cipher.data(), cipher.size(), kCharstringKey, static_cast<size_t>(lenIV));
-}
-
 Token nextToken(TokenScanner& s) {
-    const std::string& text = *s.text;
+    std::string_view text = s.text;
     Token token;
     for (;;) {
         while (s.at < text.size() && isSpace(text[s.at])) ++s.at;
@@ -134,14 +217,16 @@ Token nextToken(TokenScanner& s) {
     if (s.at >= text.size()) return token;
     char c = text[s.at];
     if (c == '(') {
-        ++s.at;
+        std::size_t start = s.at + 1;
+        std::size_t end = closingParenthesis(text, start);
+        s.at = end < text.size() ? end + 1 : end;
         token.kind = TokenKind::String;
-        token.text = readString(text, s.at);
+        token.text = text.substr(start, end - start);
         return token;
     }
     if (c == '/' || !isDelimiter(c)) {
-        size_t start = c == '/' ? s.at + 1 : s.at;
-        size_t end = start;
+        std::size_t start = c == '/' ? s.at + 1 : s.at;
+        std::size_t end = start;
         while (end < text.size() && !isSpace(text[end]) && !isDelimiter(text[end])) ++end;
         token.text = text.substr(start, end - start);
         s.at = end;
@@ -149,16 +234,14 @@ Token nextToken(TokenScanner& s) {
             token.kind = TokenKind::LiteralName;
             return token;
         }
-        char* parsedEnd = nullptr;
-        token.number = std::strtod(token.text.c_str(), &parsedEnd);
-        if (!token.text.empty() && *parsedEnd == '\0') {
+        if (parseNumber(token.text, token.number)) {
             token.kind = TokenKind::Number;
             s.lastWasCount = true;
             s.lastNumber = token.number;
             return token;
         }
         token.kind = TokenKind::Word;
-        size_t length = static_cast<size_t>(s.lastNumber);
+        std::size_t length = static_cast<std::size_t>(s.lastNumber);
         if ((token.text == "RD" || token.text == "-|") && countBefore && s.lastNumber >= 0 &&
             s.at + 1 + length <= text.size()) {
             token.kind = TokenKind::Binary;
@@ -168,7 +251,7 @@ Token nextToken(TokenScanner& s) {
         return token;
     }
     token.kind = TokenKind::Other;
-    token.text = std::string(1, c);
+    token.text = text.substr(s.at, 1);
     ++s.at;
     return token;
 }
