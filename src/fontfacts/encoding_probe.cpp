@@ -12,10 +12,12 @@ namespace {
 // instead of naming "Windows Unicode"; both forms identify the map.
 bool namesPlatform3Encoding(const std::string& piece, char encodingDigit) {
     static const std::string lead = "platform 3, encoding";
-    for (std::size_t at = piece.find(lead); at != std::string::npos; at = piece.find(lead, at + 1)) {
+    for (std::size_t at = piece.find(lead); at != std::string::npos;
+         at = piece.find(lead, at + 1)) {
         std::size_t i = at + lead.size();
         while (i < piece.size() && piece[i] == ' ') ++i;
-        bool digitFollows = i + 1 < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i + 1]));
+        bool digitFollows =
+            i + 1 < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i + 1]));
         if (i < piece.size() && piece[i] == encodingDigit && !digitFollows) return true;
     }
     return false;

@@ -13,7 +13,7 @@ struct FaceRecord {
 
 // Outcome of scanning the text of a face definition file for one key.
 struct FaceScan {
-    FaceRecord record;         // uid 0 when no entry matched
+    FaceRecord record;           // uid 0 when no entry matched
     bool uidOutOfRange = false;  // the matching entry's UID does not fit 32 bits
     std::string uidText;         // the matching entry's UID as written
 };

@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* const kCreditLine = "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n";
+const char* const kCreditLine =
+    "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n";
 
 std::string fontShape(const std::string& key, const char* series, const char* shape,
                       const char* command, const std::string& family) {

@@ -27,6 +27,6 @@ void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
     appendLines("ttfonts.map",
                 {family + "@UGBK@    " + fontFileBase + "  Pid = 3 Eid = " + eid + "\n",
-                 slantedFamily + "@UGBK@    " + fontFileBase + "  Slant = 0.167 Pid = 3 Eid = " +
-                     eid + "\n"});
+                 slantedFamily + "@UGBK@    " + fontFileBase +
+                     "  Slant = 0.167 Pid = 3 Eid = " + eid + "\n"});
 }

@@ -1,6 +1,7 @@
+#include "platform/interrupt-win32.h"
+
 #include <windows.h>
 
-#include "platform/interrupt-win32.h"
 #include "platform/interrupt.h"
 
 namespace {

@@ -13,7 +13,9 @@ namespace {
 // Characters that cmd.exe acts on outside double quotes: grouping,
 // variables (%VAR% and, with delayed expansion, !VAR!), its escape
 // character, quote toggling, redirection, command separators and pipes.
-bool isInterpreterCharacter(char c) { return c != '\0' && std::strchr("()%!^\"<>&|", c) != nullptr; }
+bool isInterpreterCharacter(char c) {
+    return c != '\0' && std::strchr("()%!^\"<>&|", c) != nullptr;
+}
 
 // Texts are in the ANSI code page. In a double-byte one (GBK, Shift-JIS,
 // Big5) the second byte of a character may be a backslash, '^' or '|'; the
@@ -28,8 +30,8 @@ std::size_t characterLength(const std::string& text, std::size_t at) {
 bool needsQuoting(const std::string& value) {
     for (std::size_t at = 0; at < value.size(); at += characterLength(value, at)) {
         char c = value[at];
-        if (characterLength(value, at) == 1 &&
-            (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || isInterpreterCharacter(c))) {
+        if (characterLength(value, at) == 1 && (c == ' ' || c == '\t' || c == ',' || c == ';' ||
+                                                c == '=' || isInterpreterCharacter(c))) {
             return true;
         }
     }
@@ -101,20 +103,20 @@ std::string findOnSearchPath(const char* program) {
 // run", after which the search-path cmd.exe stands in for COMSPEC's.
 bool isUnusableProgram(DWORD error) {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-    case ERROR_ACCESS_DENIED:
-    case ERROR_BAD_EXE_FORMAT:
-    case ERROR_BAD_FORMAT:
-    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
-    case ERROR_INVALID_EXE_SIGNATURE:
-    case ERROR_EXE_MARKED_INVALID:
-        return true;
-    default:
-        return false;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DIRECTORY:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_BAD_FORMAT:
+        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+        case ERROR_INVALID_EXE_SIGNATURE:
+        case ERROR_EXE_MARKED_INVALID:
+            return true;
+        default:
+            return false;
     }
 }
 

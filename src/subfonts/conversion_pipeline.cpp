@@ -20,12 +20,12 @@ void runTool(const RunSettings& settings, bool echoed, const std::string& comman
 
 void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
                    const SubfontNames& names) {
-    runTool(settings, true,
-            "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
-            {std::to_string(static_cast<int>(encodingId)), settings.gbkOptionText,
-             std::to_string(names.planeNumber), settings.compactOptionText,
-             std::to_string(face.uid), face.postScriptBaseName, settings.fontPath,
-             names.uprightName});
+    runTool(
+        settings, true,
+        "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
+        {std::to_string(static_cast<int>(encodingId)), settings.gbkOptionText,
+         std::to_string(names.planeNumber), settings.compactOptionText, std::to_string(face.uid),
+         face.postScriptBaseName, settings.fontPath, names.uprightName});
     runTool(settings, true, "t1asm -b %s.ps > %s.pfb", {names.uprightName, names.uprightName});
     removeFile(names.uprightName + ".ps");
     runTool(settings, false, "type1afm %s.pfb", {names.uprightName});
@@ -40,17 +40,22 @@ void recordInScratchFontMap(const FaceRecord& face, const SubfontNames& names) {
 
 void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
     runTool(settings, true, "afm2tfm %s.afm", {names.uprightName});
-    runTool(settings, true, "afm2tfm %s.afm -s .167 %s.tfm", {names.uprightName, names.slantedName});
+    runTool(settings, true, "afm2tfm %s.afm -s .167 %s.tfm",
+            {names.uprightName, names.slantedName});
 }
 
 bool installPlaneFiles(const RunSettings& settings, const SubfontNames& names) {
     const std::string& prefix = settings.namePrefix;
     const std::string& key = settings.faceKey;
     // Every move is attempted, also after one has failed.
-    bool complete = installFile(names.uprightName, "%s.afm", "fonts/afm/chinese/%s%s/%s.afm", prefix, key);
-    complete &= installFile(names.uprightName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
-    complete &= installFile(names.slantedName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
-    complete &= installFile(names.uprightName, "%s.pfb", "fonts/type1/chinese/%s%s/%s.pfb", prefix, key);
+    bool complete =
+        installFile(names.uprightName, "%s.afm", "fonts/afm/chinese/%s%s/%s.afm", prefix, key);
+    complete &=
+        installFile(names.uprightName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
+    complete &=
+        installFile(names.slantedName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
+    complete &=
+        installFile(names.uprightName, "%s.pfb", "fonts/type1/chinese/%s%s/%s.pfb", prefix, key);
     complete &= installFile(names.uprightName, "%s.enc", "dvips/chinese/%s%s/%s.enc", prefix, key);
     return complete;
 }

@@ -7,15 +7,30 @@
 namespace {
 
 const char* const kFixedDirectories[] = {
-    "fonts",         "fonts/afm",         "fonts/tfm",          "fonts/type1",
-    "fonts/afm/chinese", "fonts/tfm/chinese", "fonts/type1/chinese", "dvips",
-    "dvips/chinese", "pdftex",            "pdftex/config",      "dvipdfm",
-    "dvipdfm/config", "tex",              "tex/latex",          "tex/latex/CJK",
+    "fonts",
+    "fonts/afm",
+    "fonts/tfm",
+    "fonts/type1",
+    "fonts/afm/chinese",
+    "fonts/tfm/chinese",
+    "fonts/type1/chinese",
+    "dvips",
+    "dvips/chinese",
+    "pdftex",
+    "pdftex/config",
+    "dvipdfm",
+    "dvipdfm/config",
+    "tex",
+    "tex/latex",
+    "tex/latex/CJK",
     "tex/latex/CJK/GB",
 };
 
 const char* const kFamilyDirectoryParents[] = {
-    "dvips/chinese/", "fonts/afm/chinese/", "fonts/tfm/chinese/", "fonts/type1/chinese/",
+    "dvips/chinese/",
+    "fonts/afm/chinese/",
+    "fonts/tfm/chinese/",
+    "fonts/type1/chinese/",
 };
 
 // Fills each "%s" with the next value in turn.

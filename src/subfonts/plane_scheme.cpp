@@ -9,10 +9,14 @@ PlaneScheme planeSchemeOf(const RunSettings& settings) {
 
 int planeCount(const RunSettings& settings) {
     switch (planeSchemeOf(settings)) {
-        case PlaneScheme::standard: return 81;
-        case PlaneScheme::gbk: return 126;
-        case PlaneScheme::compact: return 35;
-        case PlaneScheme::compactGbk: return 94;
+        case PlaneScheme::standard:
+            return 81;
+        case PlaneScheme::gbk:
+            return 126;
+        case PlaneScheme::compact:
+            return 35;
+        case PlaneScheme::compactGbk:
+            return 94;
     }
     return 0;
 }

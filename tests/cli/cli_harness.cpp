@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
 
 // Shared by the fakes: log the call with every argument in brackets.
-const char* const kLogCall = R"(log() { printf '%s' "$1" >> "$HZ_SANDBOX/tools.log"; shift; for a in "$@"; do printf ' [%s]' "$a" >> "$HZ_SANDBOX/tools.log"; done; printf '\n' >> "$HZ_SANDBOX/tools.log"; }
+const char* const kLogCall =
+    R"(log() { printf '%s' "$1" >> "$HZ_SANDBOX/tools.log"; shift; for a in "$@"; do printf ' [%s]' "$a" >> "$HZ_SANDBOX/tools.log"; done; printf '\n' >> "$HZ_SANDBOX/tools.log"; }
 )";
 
 const char* const kFtdump = R"(log ftdump "$@"
@@ -126,7 +127,8 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
         // Whatever the test runner left open must not count against the limit.
         for (int fd = 3; fd < 1024; ++fd) close(fd);
         if (options.fileLimit > 0) {
-            rlimit limit{static_cast<rlim_t>(options.fileLimit), static_cast<rlim_t>(options.fileLimit)};
+            rlimit limit{static_cast<rlim_t>(options.fileLimit),
+                         static_cast<rlim_t>(options.fileLimit)};
             setrlimit(RLIMIT_NOFILE, &limit);
         }
         std::vector<char*> cargv, cenv;

@@ -36,4 +36,3 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
 // Waits until the file exists (relative to the sandbox); false after 20 s.
 bool waitForFile(const Sandbox& box, const std::string& path);
 RunResult finishHzplanes(const Sandbox& box, int pid);
-

@@ -1,6 +1,5 @@
 // Ctrl+C reaches the run as SIGINT, also while a tool runs.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include "cli_harness.h"
@@ -10,7 +9,8 @@ namespace {
 const char* const kInterrupted = "\n\n! Interrupted by user\n";
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // As the terminal does: the whole process group gets the signal.

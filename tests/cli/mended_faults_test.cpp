@@ -1,6 +1,5 @@
 // Failures the run must not pass over silently.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,8 @@ TEST(UnwritableOutput, StopsTheRunNamingTheFileAndReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"dvips map is a folder", [](const std::string& d) { mkdir((d + "/cjk.map").c_str(), 0755); },
+        {"dvips map is a folder",
+         [](const std::string& d) { mkdir((d + "/cjk.map").c_str(), 0755); },
          "can't write cjk.map: Is a directory\n"},
         {"file where the config folder belongs",
          [](const std::string& d) {
@@ -28,7 +28,8 @@ TEST(UnwritableOutput, StopsTheRunNamingTheFileAndReason) {
         {"disk full",
          [](const std::string& d) { (void)!symlink("/dev/full", (d + "/cjk.map").c_str()); },
          "can't write cjk.map: No space left on device\n"},
-        {"registration file is a folder", [](const std::string& d) { mkdir((d + "/pdftex.cfg").c_str(), 0755); },
+        {"registration file is a folder",
+         [](const std::string& d) { mkdir((d + "/pdftex.cfg").c_str(), 0755); },
          "can't write pdftex.cfg: Is a directory\n"},
         {"scratch font map is a folder",
          [](const std::string& d) { mkdir((d + "/cjk.Fontmap").c_str(), 0755); },
@@ -40,7 +41,8 @@ TEST(UnwritableOutput, StopsTheRunNamingTheFileAndReason) {
         c.prepare(box.dir);
         RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"});
         EXPECT_EQ(r.exitStatus, 255);
-        const std::string tail = r.err.substr(r.err.size() - std::min(r.err.size(), std::strlen(c.message)));
+        const std::string tail =
+            r.err.substr(r.err.size() - std::min(r.err.size(), std::strlen(c.message)));
         EXPECT_EQ(tail, c.message) << r.err;
     }
 }
@@ -61,16 +63,20 @@ TEST(TodaysFtdump, CharmapListingGivesTheEncodingId) {
         const char* report;
         const char* eid;
     };
-    for (const Case& c : {Case{"charmaps (2)\n   0: armn, platform 1, encoding  0, format  0\n"
-                               "   1: unic, platform 3, encoding  1, format  4, language 0\n", "1"},
-                          Case{"   0: gb  , platform 3, encoding  3, format  4, language 0", "3"}}) {
+    for (const Case& c :
+         {Case{"charmaps (2)\n   0: armn, platform 1, encoding  0, format  0\n"
+               "   1: unic, platform 3, encoding  1, format  4, language 0\n",
+               "1"},
+          Case{"   0: gb  , platform 3, encoding  3, format  4, language 0", "3"}}) {
         Sandbox box = makeSandbox();
         RunOptions options;
         options.environment["FAKE_REPORT"] = c.report;
         RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
         ASSERT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_NE(readFile(box.dir + "/tools.log").find(std::string("[-eid] [") + c.eid + "]"), std::string::npos);
-        EXPECT_NE(readFile(box.dir + "/ttfonts.map").find(std::string("Eid = ") + c.eid + "\n"), std::string::npos);
+        EXPECT_NE(readFile(box.dir + "/tools.log").find(std::string("[-eid] [") + c.eid + "]"),
+                  std::string::npos);
+        EXPECT_NE(readFile(box.dir + "/ttfonts.map").find(std::string("Eid = ") + c.eid + "\n"),
+                  std::string::npos);
     }
 }
 
@@ -95,7 +101,8 @@ TEST(IncompleteSubfonts, EmptyFilesAndMissingToolsCount) {
     writeFile(box.binDir + "/afm2tfm", "#!/bin/sh\nexit 0\n");
     RunResult r = runHzplanes(box, {"-gbk", "simsun.ttf", "song"});
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.err.find("\n! 126 of 126 subfonts incomplete: gbksong81 gbksong82 "), std::string::npos);
+    EXPECT_NE(r.err.find("\n! 126 of 126 subfonts incomplete: gbksong81 gbksong82 "),
+              std::string::npos);
     EXPECT_NE(r.err.find(" gbksongfe\n"), std::string::npos);
     EXPECT_TRUE(exists(box.dir + "/fonts/tfm/chinese/gbksong/gbksong81.tfm"));
 }

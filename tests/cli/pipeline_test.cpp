@@ -1,7 +1,6 @@
 // Full runs with the fake tools: the command lines, their order, the
 // scratch font map and the files filed into the tree.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include "cli_harness.h"
@@ -89,25 +88,31 @@ TEST(FullRun, SecondRunReplacesInstalledFiles) {
 // Values with characters the shell would act on reach each tool as one
 // argument, and nothing in them runs.
 TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
-    const std::string fontPath = "my font's \"x\" $(touch INJECTED1) `touch INJECTED2`;&|<>*?~#\nz.ttf";
+    const std::string fontPath =
+        "my font's \"x\" $(touch INJECTED1) `touch INJECTED2`;&|<>*?~#\nz.ttf";
     const std::string faceKey = "s;touch${IFS}INJECTED3|'&";
     Sandbox box = makeSandbox(faceKey + " " + faceKey + "sl PS$(x) 77\n");
     writeFile(box.dir + "/" + fontPath, "x");
     RunResult r = runHzplanes(box, {"-c", fontPath, faceKey});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::string log = readFile(box.dir + "/tools.log");
-    EXPECT_EQ(log.substr(0, log.find("t1asm")),
-              "ftdump [" + fontPath + "]\n"
-              "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
-              "[PS$(x)] [" + fontPath + "] [-o] [gb" + faceKey + "01.ps]\n");
-    EXPECT_NE(log.find("afm2tfm [gb" + faceKey + "01.afm] [-s] [.167] [gb" + faceKey + "sl01.tfm]\n"),
-              std::string::npos);
+    EXPECT_EQ(
+        log.substr(0, log.find("t1asm")),
+        "ftdump [" + fontPath +
+            "]\n"
+            "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
+            "[PS$(x)] [" +
+            fontPath + "] [-o] [gb" + faceKey + "01.ps]\n");
+    EXPECT_NE(
+        log.find("afm2tfm [gb" + faceKey + "01.afm] [-s] [.167] [gb" + faceKey + "sl01.tfm]\n"),
+        std::string::npos);
     for (const char* injected : {"INJECTED1", "INJECTED2", "INJECTED3"}) {
         EXPECT_FALSE(exists(box.dir + "/" + injected)) << injected;
     }
     EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gb" + faceKey + "/gb" + faceKey + "35.pfb"),
               "font 35\n");
-    EXPECT_NE(readFile(box.dir + "/cjk.map").find("gb" + faceKey + "01 PS$(x)01 <gb" + faceKey + "01.pfb\n"),
+    EXPECT_NE(readFile(box.dir + "/cjk.map")
+                  .find("gb" + faceKey + "01 PS$(x)01 <gb" + faceKey + "01.pfb\n"),
               std::string::npos);
 }
 

@@ -1,7 +1,6 @@
 // Runs of the built binary in a fresh working directory: the console
 // output, the exit statuses and every file a run writes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "cli_harness.h"
@@ -9,10 +8,26 @@
 namespace {
 
 const char* const kTreeDirectories[] = {
-    "fonts", "fonts/afm", "fonts/tfm", "fonts/type1", "fonts/afm/chinese", "fonts/tfm/chinese",
-    "fonts/type1/chinese", "dvips", "dvips/chinese", "pdftex", "pdftex/config", "dvipdfm",
-    "dvipdfm/config", "tex", "tex/latex", "tex/latex/CJK", "tex/latex/CJK/GB",
-    "dvips/chinese/gbsong", "fonts/afm/chinese/gbsong", "fonts/tfm/chinese/gbsong",
+    "fonts",
+    "fonts/afm",
+    "fonts/tfm",
+    "fonts/type1",
+    "fonts/afm/chinese",
+    "fonts/tfm/chinese",
+    "fonts/type1/chinese",
+    "dvips",
+    "dvips/chinese",
+    "pdftex",
+    "pdftex/config",
+    "dvipdfm",
+    "dvipdfm/config",
+    "tex",
+    "tex/latex",
+    "tex/latex/CJK",
+    "tex/latex/CJK/GB",
+    "dvips/chinese/gbsong",
+    "fonts/afm/chinese/gbsong",
+    "fonts/tfm/chinese/gbsong",
     "fonts/type1/chinese/gbsong",
 };
 
@@ -23,9 +38,9 @@ bool onlyTheInputsExist(const Sandbox& box) {
 
 TEST(Usage, WrongArgumentListsPrintTheUsageTextAndFail) {
     Sandbox box = makeSandbox();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"-c", "-v", "-f", "-t", "-gbk", "x"},
-          {"simsun.ttf", "song", "extra", "-v"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"-c", "-v", "-f", "-t", "-gbk", "x"},
+                                                 {"simsun.ttf", "song", "extra", "-v"}}) {
         RunResult r = runHzplanes(box, args);
         EXPECT_EQ(r.exitStatus, 255);
         EXPECT_EQ(r.out, usageText());
@@ -55,14 +70,34 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
         {"missing font", {"nofont.ttf", "song"}, ini, {}, "nofont.ttf\nCan't open font file"},
         {"lone option", {"-v"}, ini, {}, "\nCan't open font file"},
         {"no ftdump", {"simsun.ttf", "song"}, ini, noFtdump, "Error: file encoding not supported."},
-        {"no marker", {"simsun.ttf", "song"}, ini, noMarker, "simsun.ttf\nError: file encoding not supported."},
-        {"no pipe", {"simsun.ttf", "song"}, ini, noPipe, "simsun.ttf\ncan't find ftpdump program\n"},
+        {"no marker",
+         {"simsun.ttf", "song"},
+         ini,
+         noMarker,
+         "simsun.ttf\nError: file encoding not supported."},
+        {"no pipe",
+         {"simsun.ttf", "song"},
+         ini,
+         noPipe,
+         "simsun.ttf\ncan't find ftpdump program\n"},
         {"no ini", {"simsun.ttf", "song"}, "", {}, "simsun.ttf\ncan't open hzplanes.ini\n"},
-        {"unknown face", {"simsun.ttf", "Song"}, ini, {}, "simsun.ttf\nCan find font UID in hzplanes.ini"},
+        {"unknown face",
+         {"simsun.ttf", "Song"},
+         ini,
+         {},
+         "simsun.ttf\nCan find font UID in hzplanes.ini"},
         {"no face key", {"simsun.ttf"}, ini, {}, "simsun.ttf\nCan find font UID in hzplanes.ini"},
-        {"uid zero", {"simsun.ttf", "song"}, "song songsl SongPS 0\n", {}, "simsun.ttf\nCan find font UID in hzplanes.ini"},
-        {"uid too large", {"simsun.ttf", "song"}, "song songsl SongPS 4294967373\n", {},
-         "simsun.ttf\nhzplanes.ini: UID 4294967373 of face song is outside the signed 32-bit range\n"},
+        {"uid zero",
+         {"simsun.ttf", "song"},
+         "song songsl SongPS 0\n",
+         {},
+         "simsun.ttf\nCan find font UID in hzplanes.ini"},
+        {"uid too large",
+         {"simsun.ttf", "song"},
+         "song songsl SongPS 4294967373\n",
+         {},
+         "simsun.ttf\nhzplanes.ini: UID 4294967373 of face song is outside the signed 32-bit "
+         "range\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +144,8 @@ TEST(ConfigOnlyRun, WritesTheTreeMapsAndRegistrationsByteForByte) {
     EXPECT_EQ(firstLines(dvips, 2),
               "gbsonga1 SongPSa1 <gbsonga1.pfb\n"
               "gbsongsla1 SongPSa1 \" .167 SlantFont \" < gbsonga1.pfb\n");
-    EXPECT_NE(dvips.find("gbsongslf7 SongPSf7 \" .167 SlantFont \" < gbsongf7.pfb\n"), std::string::npos);
+    EXPECT_NE(dvips.find("gbsongslf7 SongPSf7 \" .167 SlantFont \" < gbsongf7.pfb\n"),
+              std::string::npos);
     EXPECT_EQ(countLines(pdftex), 162);
     EXPECT_EQ(countLines(dvipdfm), 162);
     EXPECT_EQ(countLines(dvips), 162);
@@ -135,8 +171,9 @@ TEST(ConfigOnlyRun, WritesTheSameMapsAndRegistrationsAsAFullRun) {
     Sandbox configOnly = makeSandbox();
     ASSERT_EQ(runHzplanes(full, {"-t", "simsun.ttf", "song"}).exitStatus, 0);
     ASSERT_EQ(runHzplanes(configOnly, {"-t", "-f", "simsun.ttf", "song"}).exitStatus, 0);
-    for (const char* file : {"cjk.map", "pdftex/config/gtsong.map", "dvipdfm/config/gtsong.map",
-                             "cid-x.map", "pdftex.cfg", "ttfonts.map", "tex/latex/CJK/GB/c19song.fd"}) {
+    for (const char* file :
+         {"cjk.map", "pdftex/config/gtsong.map", "dvipdfm/config/gtsong.map", "cid-x.map",
+          "pdftex.cfg", "ttfonts.map", "tex/latex/CJK/GB/c19song.fd"}) {
         EXPECT_EQ(readFile(full.dir + "/" + file), readFile(configOnly.dir + "/" + file)) << file;
         EXPECT_FALSE(readFile(full.dir + "/" + file).empty()) << file;
     }
@@ -155,7 +192,8 @@ TEST(SecondRun, AppendsTheCollectingFilesAndReplacesTheOthers) {
     EXPECT_EQ(countLines(dvips), 3 * 70);
     EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbsong.map"), firstPdftex);
     EXPECT_TRUE(exists(box.dir + "/fonts/afm/chinese/gbhei"));
-    EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), "map +gbsong.map\nmap +gbsong.map\nmap +gbhei.map\n");
+    EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"),
+              "map +gbsong.map\nmap +gbsong.map\nmap +gbhei.map\n");
     EXPECT_EQ(countLines(readFile(box.dir + "/ttfonts.map")), 6);
 }
 

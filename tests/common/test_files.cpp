@@ -68,11 +68,23 @@ std::string songFontDefinition(const std::string& prefix) {
            "% character set: GBK\n"
            "% font encoding: CJK (extended)\n\n"
            "\\DeclareFontFamily{C19}{song}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * " + upright + "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * " + upright + "}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{it}{<-> CJK * " + slanted + "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * " + slanted + "}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{sl}{<-> CJK * " + slanted + "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * " + slanted + "}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * " +
+           upright +
+           "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * " +
+           upright +
+           "}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{it}{<-> CJK * " +
+           slanted +
+           "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * " +
+           slanted +
+           "}{}\n"
+           "\\DeclareFontShape{C19}{song}{m}{sl}{<-> CJK * " +
+           slanted +
+           "}{}\n"
+           "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * " +
+           slanted +
+           "}{}\n"
            "\n\\endinput\n";
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "cli/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,8 +39,9 @@ TEST(CommandLine, LastOfGbkAndTDecidesThePrefixOnly) {
         const char* prefix;
         bool gbk;
     };
-    for (const Case& c : {Case{{"-gbk", "-t", "a"}, "gt", true}, Case{{"-t", "-gbk", "a"}, "gbk", true},
-                          Case{{"-t", "a"}, "gt", false}, Case{{"-gbk", "a"}, "gbk", true}}) {
+    for (const Case& c :
+         {Case{{"-gbk", "-t", "a"}, "gt", true}, Case{{"-t", "-gbk", "a"}, "gbk", true},
+          Case{{"-t", "a"}, "gt", false}, Case{{"-gbk", "a"}, "gbk", true}}) {
         auto s = parse(c.words);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->namePrefix, c.prefix);

@@ -1,8 +1,8 @@
+#include "fontfacts/encoding_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include "fontfacts/encoding_probe.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(EncodingProbe, PiecesNameTheirMap) {
 
 TEST(EncodingProbe, FirstPieceWithAMarkerDecides) {
     EXPECT_EQ(idOfReport("name\nWindows GB2312\nWindows Unicode\n"), 3);
-    EXPECT_EQ(idOfReport("   0: armn, platform 1, encoding  0\n   1: unic, platform 3, encoding  1"), 1);
+    EXPECT_EQ(
+        idOfReport("   0: armn, platform 1, encoding  0\n   1: unic, platform 3, encoding  1"), 1);
     EXPECT_EQ(idOfReport("x\nWindows GB2312"), 3);  // last line without a line end
     EXPECT_EQ(idOfReport("nothing here\n"), 0);
     EXPECT_EQ(idOfReport(""), 0);

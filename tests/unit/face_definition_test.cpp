@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "fontfacts/face_definition.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

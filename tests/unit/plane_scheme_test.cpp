@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "subfonts/plane_scheme.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -5,9 +5,10 @@
 namespace {
 
 TEST(CommandLineComposition, PlainValuesStandAsTyped) {
-    EXPECT_EQ(composeCommandLine("ttf2pfb -eid %d %s -x\t-plane %d %s -f %s %s -o %s.ps",
-                                 {"3", "", "161", "", "SongPS", "c:/fonts/sim_sun-1.ttf", "gbsonga1"}),
-              "ttf2pfb -eid 3  -x\t-plane 161  -f SongPS c:/fonts/sim_sun-1.ttf -o gbsonga1.ps");
+    EXPECT_EQ(
+        composeCommandLine("ttf2pfb -eid %d %s -x\t-plane %d %s -f %s %s -o %s.ps",
+                           {"3", "", "161", "", "SongPS", "c:/fonts/sim_sun-1.ttf", "gbsonga1"}),
+        "ttf2pfb -eid 3  -x\t-plane 161  -f SongPS c:/fonts/sim_sun-1.ttf -o gbsonga1.ps");
 }
 
 TEST(CommandLineComposition, TemplateTextIsNotQuotedAndPercentPercentIsOnePercent) {

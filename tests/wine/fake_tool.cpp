@@ -53,7 +53,9 @@ void writeFile(const std::string& path, const std::string& content) {
     std::fclose(file);
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string valueAfter(const std::vector<std::string>& arguments, const char* option) {
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
@@ -85,7 +87,8 @@ void ttf2pfb(const std::vector<std::string>& arguments) {
         writeFile("blocking", "");
         waitToBeEnded();
     }
-    if (!plane.empty() && plane == environment("HZFAKE_CTRL_C_PLANE", "")) ExitProcess(STATUS_CONTROL_C_EXIT);
+    if (!plane.empty() && plane == environment("HZFAKE_CTRL_C_PLANE", ""))
+        ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 void ftdump() {
@@ -117,7 +120,8 @@ void type1afm(const std::vector<std::string>& arguments) {
 
 void afm2tfm(const std::vector<std::string>& arguments) {
     if (arguments.empty() || !exists(arguments[0])) return;
-    std::string target = arguments.size() == 4 ? arguments[3] : withoutExtension(arguments[0]) + ".tfm";
+    std::string target =
+        arguments.size() == 4 ? arguments[3] : withoutExtension(arguments[0]) + ".tfm";
     writeFile(target, "fake tfm\n");
 }
 

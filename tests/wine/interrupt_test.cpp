@@ -20,7 +20,8 @@ namespace {
 const std::string kInterrupted = "\r\n\r\n! Interrupted by user\r\n";
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(WineInterrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
@@ -33,7 +34,8 @@ TEST(WineInterrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
     std::string dvips = readFile(box.dir + "/cjk.map");
     EXPECT_EQ(countLines(dvips), 8);
-    EXPECT_TRUE(endsWith(dvips, "gbsongsl04 SongPS04 \" .167 SlantFont \" < gbsong04.pfb\r\n")) << dvips;
+    EXPECT_TRUE(endsWith(dvips, "gbsongsl04 SongPS04 \" .167 SlantFont \" < gbsong04.pfb\r\n"))
+        << dvips;
     EXPECT_EQ(countLines(readFile(box.dir + "/pdftex/config/gbsong.map")), 8);
     EXPECT_TRUE(endsWith(readFile(box.dir + "/dvipdfm/config/gbsong.map"),
                          "gbsongsl04 none gbsong04 -s .167\r\n"));

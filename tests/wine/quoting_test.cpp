@@ -34,7 +34,8 @@ TEST(WineQuoting, FontPathReachesFtdumpAsExactlyOneArgument) {
         {"blank and trailing backslash (a directory)", "my fonts\\", "my fonts/simsun.ttf"},
         {"cmd characters allowed in file names", "a&b (c)!^%x;y,z=w.ttf", "a&b (c)!^%x;y,z=w.ttf"},
         {"undefined %variable%", "%HZPLANES_UNDEFINED%.ttf", "%HZPLANES_UNDEFINED%.ttf"},
-        {"defined !variable! (no delayed expansion)", "!HZPLANES_DEFINED!.ttf", "!HZPLANES_DEFINED!.ttf"},
+        {"defined !variable! (no delayed expansion)", "!HZPLANES_DEFINED!.ttf",
+         "!HZPLANES_DEFINED!.ttf"},
         {"quote", "q\"x\\..\\simsun.ttf", ""},
         {"backslashes before a quote", "x\\\\\"y\\..\\..\\simsun.ttf", ""},
         {"redirections and pipe", "a<b>injected.txt|echo x\\..\\simsun.ttf", ""},
@@ -46,7 +47,8 @@ TEST(WineQuoting, FontPathReachesFtdumpAsExactlyOneArgument) {
         SCOPED_TRACE(c.what);
         WineSandbox box = makeWineSandbox();
         if (!c.makeFile.empty()) {
-            std::filesystem::create_directories(std::filesystem::path(box.dir + "/" + c.makeFile).parent_path());
+            std::filesystem::create_directories(
+                std::filesystem::path(box.dir + "/" + c.makeFile).parent_path());
             writeFile(box.dir + "/" + c.makeFile, "not really a font\n");
         }
         WineRun run = runHzplanes(box, {"-f", c.fontPath, "song"}, withDefinedVariable());
@@ -97,7 +99,8 @@ TEST(WineQuoting, DoubleByteCharactersStayWholeInTheAnsiCodePage) {
     const std::string locales = box.root + "/locale";
     std::filesystem::create_directories(locales);
     // localedef's status counts warnings too; the compiled files decide.
-    const std::string compile = "localedef -i zh_CN -f UTF-8 '" + locales + "/zh_CN.UTF-8' >/dev/null 2>&1";
+    const std::string compile =
+        "localedef -i zh_CN -f UTF-8 '" + locales + "/zh_CN.UTF-8' >/dev/null 2>&1";
     int ignored = std::system(compile.c_str());
     (void)ignored;
     if (!exists(locales + "/zh_CN.UTF-8/LC_CTYPE")) {
@@ -149,7 +152,8 @@ TEST(WineQuoting, SpecialFontPathAndFaceKeyThroughTheWholePipeline) {
     EXPECT_FALSE(exists(box.dir + "/" + family + "35.pfb"));
     EXPECT_FALSE(exists(box.dir + "/" + family + "35.ps"));
     std::string pdftex = readFile(box.dir + "/pdftex/config/" + family + ".map");
-    EXPECT_EQ(pdftex.rfind(family + "01 <" + family + "01.enc <" + fontFile + "\r\n", 0), 0u) << pdftex;
+    EXPECT_EQ(pdftex.rfind(family + "01 <" + family + "01.enc <" + fontFile + "\r\n", 0), 0u)
+        << pdftex;
 }
 
 }  // namespace

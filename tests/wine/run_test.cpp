@@ -50,7 +50,8 @@ PlaneMaps planeMaps(const std::string& prefix, const std::vector<Plane>& planes,
         maps.dvipdfm += upright + " none " + upright + "\n";
         maps.dvipdfm += slanted + " none " + upright + " -s .167\n";
         maps.dvips += upright + " SongPS" + plane.suffix + " <" + upright + ".pfb\n";
-        maps.dvips += slanted + " SongPS" + plane.suffix + " \" .167 SlantFont \" < " + upright + ".pfb\n";
+        maps.dvips +=
+            slanted + " SongPS" + plane.suffix + " \" .167 SlantFont \" < " + upright + ".pfb\n";
     }
     return maps;
 }
@@ -70,8 +71,8 @@ std::set<std::string> entriesOf(const std::string& dir) {
 }
 
 const std::set<std::string> kTopLevelAfterRun = {
-    "cid-x.map", "cjk.map", "dvipdfm", "dvips", "fonts", "hzplanes.ini", "pdftex",
-    "pdftex.cfg", "simsun.ttf", "tex", "tools.log", "ttfonts.map"};
+    "cid-x.map", "cjk.map",    "dvipdfm",    "dvips", "fonts",     "hzplanes.ini",
+    "pdftex",    "pdftex.cfg", "simsun.ttf", "tex",   "tools.log", "ttfonts.map"};
 
 TEST(WineUsage, UnusableArgumentListsPrintTheUsageWithCrLfAndExitMinusOne) {
     const std::vector<std::vector<std::string>> cases = {
@@ -186,8 +187,9 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
             "afm2tfm " + upright + ".afm -s .167 " + slanted + ".tfm",
         };
         const std::vector<std::vector<std::string>> arguments = {
-            {"-a", "-pid", "3", "-eid", "1", "-force", "UGBK", "-plane", std::to_string(plane.number),
-             "-c", "-uid", "77", "-f", "SongPS", "simsun.ttf", "-o", upright + ".ps"},
+            {"-a", "-pid", "3", "-eid", "1", "-force", "UGBK", "-plane",
+             std::to_string(plane.number), "-c", "-uid", "77", "-f", "SongPS", "simsun.ttf", "-o",
+             upright + ".ps"},
             {"-b", upright + ".ps"},
             {upright + ".pfb"},
             {upright + ".afm"},
@@ -201,10 +203,11 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
         }
         expectedErr += "[" + std::to_string(i + 1) + "]" + lines[0] + "\n" + lines[1] + "\n" +
                        lines[3] + "\n" + lines[4] + "\n";
-        for (const std::string& installed :
-             {"fonts/afm/chinese/gbsong/" + upright + ".afm", "fonts/tfm/chinese/gbsong/" + upright + ".tfm",
-              "fonts/tfm/chinese/gbsong/" + slanted + ".tfm", "fonts/type1/chinese/gbsong/" + upright + ".pfb",
-              "dvips/chinese/gbsong/" + upright + ".enc"}) {
+        for (const std::string& installed : {"fonts/afm/chinese/gbsong/" + upright + ".afm",
+                                             "fonts/tfm/chinese/gbsong/" + upright + ".tfm",
+                                             "fonts/tfm/chinese/gbsong/" + slanted + ".tfm",
+                                             "fonts/type1/chinese/gbsong/" + upright + ".pfb",
+                                             "dvips/chinese/gbsong/" + upright + ".enc"}) {
             EXPECT_FALSE(readFile(box.dir + "/" + installed).empty()) << installed;
         }
     }

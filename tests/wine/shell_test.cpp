@@ -9,7 +9,8 @@ namespace {
 TEST(WineShell, ComspecNamesTheInterpreterWhichGetsSlashCAndTheLine) {
     WineSandbox box = makeWineSandbox();
     const std::string interpreter = windowsPath(fakeToolsDirectory()) + "\\interp.exe";
-    WineRun run = runShellCheck(box, {"--comspec", interpreter, "run", "ftdump ^\"a b^\" > out.txt"});
+    WineRun run =
+        runShellCheck(box, {"--comspec", interpreter, "run", "ftdump ^\"a b^\" > out.txt"});
     EXPECT_EQ(run.out, "status 0\r\n") << run.err;
     std::vector<ToolCall> calls = toolCalls(box);
     ASSERT_EQ(calls.size(), 1u);
@@ -60,7 +61,8 @@ TEST(WineShell, CommandOutputFailsOnlyWithoutAnInterpreter) {
     EXPECT_EQ(read.out, "  3: platform 3, Windows Unicode\r\nopened\r\n");
     WineRun missingTool = runShellCheck(box, {"read", "nosuchtool x"});
     EXPECT_EQ(missingTool.out, "opened\r\n");
-    WineRun noInterpreter = runShellCheck(box, {"--no-comspec", "--path", "Z:\\no\\such\\dir", "read", "ftdump x"});
+    WineRun noInterpreter =
+        runShellCheck(box, {"--no-comspec", "--path", "Z:\\no\\such\\dir", "read", "ftdump x"});
     EXPECT_EQ(noInterpreter.out, "failed\r\n");
 }
 

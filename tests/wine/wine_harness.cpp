@@ -30,7 +30,8 @@ constexpr auto kRunLimit = std::chrono::seconds(400);
 
 bool isWineStartFailure(const WineRun& run) {
     for (const char* failure : kWineStartFailures) {
-        if (run.err.find(failure) != std::string::npos || run.out.find(failure) != std::string::npos) {
+        if (run.err.find(failure) != std::string::npos ||
+            run.out.find(failure) != std::string::npos) {
             return true;
         }
     }
@@ -57,8 +58,8 @@ std::vector<std::string> runEnvironment(const WineOptions& options) {
     env.push_back("WINEPREFIX=" HZPLANES_WINEPREFIX);
     env.push_back("WINEDEBUG=-all");
     // Wine puts WINEPATH in front of the PATH of its own registry.
-    std::string searchPath = options.searchPath.empty() ? windowsPath(fakeToolsDirectory())
-                                                        : options.searchPath;
+    std::string searchPath =
+        options.searchPath.empty() ? windowsPath(fakeToolsDirectory()) : options.searchPath;
     env.push_back("WINEPATH=" + searchPath);
     for (const auto& [key, value] : options.environment) env.push_back(key + "=" + value);
     return env;
@@ -124,7 +125,7 @@ bool waitForFileWhileRunning(const WineSandbox& box, const std::string& name, in
     while (std::chrono::steady_clock::now() < deadline) {
         if (exists(box.dir + "/" + name)) return true;
         // Looks without reaping: finishWine still collects the status.
-        siginfo_t info {};
+        siginfo_t info{};
         if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) {
             return false;
         }
@@ -245,4 +246,3 @@ std::string crlf(const std::string& text) {
     }
     return converted;
 }
-

@@ -23,7 +23,7 @@ struct WineRun {
 
 struct WineOptions {
     std::map<std::string, std::string> environment;  // added for the run
-    std::string searchPath;                           // Windows path list; empty: the fakes
+    std::string searchPath;                          // Windows path list; empty: the fakes
 };
 
 struct ToolCall {
