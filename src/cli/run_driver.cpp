@@ -27,9 +27,8 @@ void checkFontFile(const RunSettings& settings) {
 
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
-                               PlaneMapSet& maps) {
+                               PlaneMapSet& maps, int count) {
     IncompletePlanes incomplete;
-    const int count = planeCount(settings);
     for (int j = 1; j <= count; ++j) {
         writeToStandardError("[" + std::to_string(j) + "]");
         SubfontNames names = subfontNames(settings, face, j);
@@ -70,7 +69,8 @@ int runConversion(const std::vector<std::string>& arguments) {
     createOutputTree(settings.namePrefix, settings.faceKey);
     PlaneMapSet maps = openPlaneMapSet(settings);
     writeToStandardError("Processing " + settings.namePrefix + settings.faceKey + "\n");
-    IncompletePlanes incomplete = processPlanes(settings, encodingId, face, fontFileBase, maps);
+    IncompletePlanes incomplete =
+        processPlanes(settings, encodingId, face, fontFileBase, maps, count);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId);
