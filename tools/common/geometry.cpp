@@ -1,102 +1,12 @@
 #include "common/geometry.h"
 
+#include "common/contour_walk.h"
+
 #include <cmath>
 
-namespace {
-
-Point scaled(const FT_Vector& v, double scale) { return {v.x * scale, v.y * scale}; }
-
-Point mix(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-
-// The cubic with the same curve as the quadratic arc p0, control, p2.
-Segment quadraticAsCubic(Point p0, Point control, Point p2) {
-    Segment s;
-    s.cubic = true;
-    s.c1 = mix(p0, control, 2.0 / 3.0);
-    s.c2 = mix(p2, control, 2.0 / 3.0);
-    s.end = p2;
-    return s;
-}
-
-Segment line(Point end) {
-    Segment s;
-    s.end = end;
-    return s;
-}
-
-int tagOf(const FT_Outline& outline, int i) { return FT_CURVE_TAG(outline.tags[i]); }
-
-}  // namespace
-
-// Walks one contour of points first..last as the TrueType and PostScript
-// point lists define it: on-curve points, quadratic control points
-// (with implied midpoints) and pairs of cubic control points.
 Point contourSegments(const FT_Outline& outline, int first, int last, double scale, std::vector<Segment>& segments) {
     segments.clear();
-    Point start;
-    int begin = first;
-    int end = last;
-    if (tagOf(outline, first) != FT_CURVE_TAG_CONIC) {
-        start = scaled(outline.points[first], scale);
-        begin = first + 1;
-    } else if (tagOf(outline, last) == FT_CURVE_TAG_ON) {
-        start = scaled(outline.points[last], scale);
-        end = last - 1;
-    } else {
-        start = mix(scaled(outline.points[first], scale), scaled(outline.points[last], scale), 0.5);
-    }
-
-    Point current = start;
-    Point controls[2];
-    int pending = 0;          // controls waiting for their end point
-    bool pendingConic = false;
-    for (int i = begin; i <= end + 1; ++i) {
-        bool closing = i == end + 1;
-        Point p = closing ? start : scaled(outline.points[i], scale);
-        int tag = closing ? FT_CURVE_TAG_ON : tagOf(outline, i);
-        if (tag == FT_CURVE_TAG_CONIC) {
-            if (pendingConic) {
-                Point middle = mix(controls[0], p, 0.5);
-                segments.push_back(quadraticAsCubic(current, controls[0], middle));
-                current = middle;
-            }
-            controls[0] = p;
-            pending = 1;
-            pendingConic = true;
-        } else if (tag == FT_CURVE_TAG_CUBIC && pending < 2 && !pendingConic) {
-            controls[pending++] = p;
-        } else {
-            if (pendingConic) {
-                segments.push_back(quadraticAsCubic(current, controls[0], p));
-            } else if (pending == 2) {
-                Segment s;
-                s.cubic = true;
-                s.c1 = controls[0];
-                s.c2 = controls[1];
-                s.end = p;
-                segments.push_back(s);
-            } else {
-                segments.push_back(line(p));
-            }
-            current = p;
-            pending = 0;
-            pendingConic = false;
-        }
-    }
-    return start;
-}
-
-void addPoint(Box& box, Point p) {
-    if (box.empty) {
-        box.empty = false;
-        box.xMin = box.xMax = p.x;
-        box.yMin = box.yMax = p.y;
-        return;
-    }
-    if (p.x < box.xMin) box.xMin = p.x;
-    if (p.x > box.xMax) box.xMax = p.x;
-    if (p.y < box.yMin) box.yMin = p.y;
-    if (p.y > box.yMax) box.yMax = p.y;
+    return walkContour(outline, first, last, scale, [&](const Segment& s) { segments.push_back(s); });
 }
 
 namespace {
@@ -138,6 +48,8 @@ bool inside(const Box& box, Point p) {
     return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax;
 }
 
+}  // namespace
+
 void addCubic(Box& box, Point p0, const Segment& s) {
     addPoint(box, s.end);
     // The curve stays inside the hull of its control points: controls
@@ -156,8 +68,6 @@ void addCubic(Box& box, Point p0, const Segment& s) {
     }
 }
 
-}  // namespace
-
 std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
     std::vector<Contour> contours;
     int first = 0;
@@ -170,14 +80,6 @@ std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
         first = last + 1;
     }
     return contours;
-}
-
-void addSegment(Box& box, Point from, const Segment& segment) {
-    if (segment.cubic) {
-        addCubic(box, from, segment);
-    } else {
-        addPoint(box, segment.end);
-    }
 }
 
 void addContour(Box& box, Point start, const Segment* segments, size_t count) {

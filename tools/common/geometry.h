@@ -43,9 +43,30 @@ struct Box {
 // Grows box to hold the curves themselves, not just their control points.
 void addContours(Box& box, const std::vector<Contour>& contours);
 void addContour(Box& box, Point start, const Segment* segments, size_t count);
-void addSegment(Box& box, Point from, const Segment& segment);
-void addPoint(Box& box, Point p);
+void addCubic(Box& box, Point from, const Segment& cubic);
 void addBox(Box& box, const Box& other);
+
+inline void addPoint(Box& box, Point p) {
+    if (box.empty) {
+        box.empty = false;
+        box.xMin = box.xMax = p.x;
+        box.yMin = box.yMax = p.y;
+        return;
+    }
+    if (p.x < box.xMin) box.xMin = p.x;
+    if (p.x > box.xMax) box.xMax = p.x;
+    if (p.y < box.yMin) box.yMin = p.y;
+    if (p.y > box.yMax) box.yMax = p.y;
+}
+
+// A segment drawn from from.
+inline void addSegment(Box& box, Point from, const Segment& segment) {
+    if (segment.cubic) {
+        addCubic(box, from, segment);
+    } else {
+        addPoint(box, segment.end);
+    }
+}
 
 struct IntBox {
     long xMin = 0, yMin = 0, xMax = 0, yMax = 0;

@@ -6,18 +6,15 @@
 
 TextBuffer::~TextBuffer() { std::free(data); }
 
-char* roomFor(TextBuffer& buffer, std::size_t count) {
-    if (buffer.capacity - buffer.size < count) {
-        // Large blocks come straight from the system, so growing one moves
-        // page mappings instead of copying bytes.
-        std::size_t capacity = buffer.capacity < 256 * 1024 ? 256 * 1024 : buffer.capacity;
-        while (capacity - buffer.size < count) capacity *= 2;
-        void* grown = std::realloc(buffer.data, capacity);
-        if (!grown) throw std::bad_alloc();
-        buffer.data = static_cast<char*>(grown);
-        buffer.capacity = capacity;
-    }
-    return buffer.data + buffer.size;
+void grow(TextBuffer& buffer, std::size_t count) {
+    // Large blocks come straight from the system, so growing one moves
+    // page mappings instead of copying bytes.
+    std::size_t capacity = buffer.capacity < 256 * 1024 ? 256 * 1024 : buffer.capacity;
+    while (capacity - buffer.size < count) capacity *= 2;
+    void* grown = std::realloc(buffer.data, capacity);
+    if (!grown) throw std::bad_alloc();
+    buffer.data = static_cast<char*>(grown);
+    buffer.capacity = capacity;
 }
 
 void append(TextBuffer& buffer, std::string_view text) {

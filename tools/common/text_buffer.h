@@ -17,10 +17,16 @@ struct TextBuffer {
     ~TextBuffer();
 };
 
+// Makes room for at least count more bytes. Throws std::bad_alloc when
+// memory runs out.
+void grow(TextBuffer& buffer, std::size_t count);
+
 // Where the next bytes go, with room for at least count of them; the
-// caller writes there and adds what it wrote to size. Throws
-// std::bad_alloc when memory runs out.
-char* roomFor(TextBuffer& buffer, std::size_t count);
+// caller writes there and adds what it wrote to size.
+inline char* roomFor(TextBuffer& buffer, std::size_t count) {
+    if (buffer.capacity - buffer.size < count) grow(buffer, count);
+    return buffer.data + buffer.size;
+}
 
 void append(TextBuffer& buffer, std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <set>
-#include <vector>
 
 #include "common/ft_error.h"
 #include "common/files.h"
@@ -57,7 +56,6 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
                    TextBuffer& text) {
     std::set<std::string> done;
     Box bbox;
-    std::vector<Segment> scratch;
     appendEntryHead(text, ".notdef");
     appendEmptyCharstring(text);
     appendEntryTail(text);
@@ -68,7 +66,7 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
         if (entry.glyph == 0 || done.count(entry.name)) continue;
         size_t entryStart = text.size;
         appendEntryHead(text, entry.name);
-        FT_Error status = appendType1Glyph(face, entry.glyph, scale, scratch, text, bbox);
+        FT_Error status = appendType1Glyph(face, entry.glyph, scale, text, bbox);
         if (status) {
             text.size = entryStart;
             std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(), entry.glyph,

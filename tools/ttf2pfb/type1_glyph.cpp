@@ -1,118 +1,156 @@
 #include "ttf2pfb/type1_glyph.h"
 
+#include <array>
 #include <cmath>
 #include <charconv>
 #include <cstring>
 
+#include "common/contour_walk.h"
+
 namespace {
 
-// Half away from zero, like std::round, but without a library call: this
-// runs for every point of every glyph.
-double roundedValue(double v) { return static_cast<double>(static_cast<long>(v + (v < 0 ? -0.5 : 0.5))); }
+// Half away from zero, like std::round, but without a library call or a
+// branch on the sign: this runs for every coordinate of every glyph.
+long roundedValue(double v) { return static_cast<long>(v + std::copysign(0.5, v)); }
 
-Point rounded(Point p) { return {roundedValue(p.x), roundedValue(p.y)}; }
+// A point on the 1000-unit em after rounding.
+struct IntPoint {
+    long x = 0;
+    long y = 0;
+};
 
-bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+IntPoint rounded(Point p) { return {roundedValue(p.x), roundedValue(p.y)}; }
 
-// Rounds the segments of a contour from start and drops those that
-// rounding shrank to a point; returns how many are left at the front.
-size_t roundSegments(Point start, std::vector<Segment>& segments) {
-    Point current = start;
-    size_t kept = 0;
-    for (Segment& s : segments) {
-        s.end = rounded(s.end);
-        if (s.cubic) {
-            s.c1 = rounded(s.c1);
-            s.c2 = rounded(s.c2);
-        }
-        bool point = same(s.end, current) && (!s.cubic || (same(s.c1, current) && same(s.c2, current)));
-        if (point) continue;
-        segments[kept++] = s;
-        current = s.end;
-    }
-    return kept;
-}
+bool same(IntPoint a, IntPoint b) { return a.x == b.x && a.y == b.y; }
 
-// Formatting dominates a plane's run time, so the commands go straight
-// into room reserved once per contour, and the short numbers that make up
-// nearly all of them skip the general conversion.
+Point asPoint(IntPoint p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+// Formatting is a large part of a plane's run time, so the commands go straight
+// into room reserved for them, and the numbers below 1000 that make up
+// nearly all of them come ready-made from a table, with their blank.
 constexpr size_t kLongestCommand = 6 * 21 + 16;
 
-const char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr long kTableLimit = 1000;
 
-char* putNumber(char* at, long value) {
-    unsigned long u = static_cast<unsigned long>(value);
-    if (value < 0) {
-        *at++ = '-';
-        u = 0 - u;
+struct NumberText {
+    char text[7];  // digits and a blank, in the first length bytes
+    unsigned char length;
+};
+
+constexpr std::array<NumberText, 2 * kTableLimit - 1> makeNumberTexts() {
+    std::array<NumberText, 2 * kTableLimit - 1> table{};
+    for (long value = 1 - kTableLimit; value < kTableLimit; ++value) {
+        NumberText& entry = table[value + kTableLimit - 1];
+        char digits[4] = {};
+        int count = 0;
+        for (long u = value < 0 ? -value : value; count == 0 || u > 0; u /= 10) digits[count++] = '0' + u % 10;
+        int at = 0;
+        if (value < 0) entry.text[at++] = '-';
+        while (count > 0) entry.text[at++] = digits[--count];
+        entry.text[at++] = ' ';
+        entry.length = static_cast<unsigned char>(at);
     }
-    if (u < 10) {
-        *at = static_cast<char>('0' + u);
-        return at + 1;
-    }
-    if (u < 100) {
-        std::memcpy(at, kTwoDigits + 2 * u, 2);
-        return at + 2;
-    }
-    if (u < 1000) {
-        *at = static_cast<char>('0' + u / 100);
-        std::memcpy(at + 1, kTwoDigits + 2 * (u % 100), 2);
-        return at + 3;
-    }
-    return std::to_chars(at, at + 20, u).ptr;
+    return table;
+}
+
+constexpr std::array<NumberText, 2 * kTableLimit - 1> kNumberTexts = makeNumberTexts();
+
+char* putLongNumber(char* at, long value) {
+    at = std::to_chars(at, at + 20, value).ptr;
+    *at = ' ';
+    return at + 1;
+}
+
+// The number and a blank; may write up to eight bytes.
+inline char* putNumber(char* at, long value) {
+    if (value <= -kTableLimit || value >= kTableLimit) return putLongNumber(at, value);
+    const NumberText& entry = kNumberTexts[value + kTableLimit - 1];
+    std::memcpy(at, &entry, sizeof entry);
+    return at + entry.length;
 }
 
 template <size_t N>
 char* putCommand(char* at, const long* args, int count, const char (&op)[N]) {
     *at++ = '\t';
-    for (int i = 0; i < count; ++i) {
-        at = putNumber(at, args[i]);
-        *at++ = ' ';
-    }
+    for (int i = 0; i < count; ++i) at = putNumber(at, args[i]);
     std::memcpy(at, op, N - 1);
     at += N - 1;
     *at++ = '\n';
     return at;
 }
 
-long delta(double to, double from) { return static_cast<long>(to - from); }  // both integral
+// Takes the segments of one contour as the walk hands them over, rounds
+// them and writes the commands. pen is the current point of the
+// charstring, which Type 1's closepath leaves where the last segment
+// ended, not at the start of the closed subpath.
+struct ContourWriter {
+    TextBuffer& text;
+    Box& box;
+    IntPoint& pen;
+    IntPoint start;
+    bool started;
+    // The last segment written, which closepath may draw instead: where
+    // its text begins, the pen before it, and whether it is a line.
+    size_t lastAt;
+    IntPoint penBefore;
+    bool lastIsLine;
+};
 
-// The commands of one rounded contour; pen is the current point, which
-// Type 1's closepath leaves where the last segment ended, not at the start
-// of the closed subpath.
-char* putContour(char* at, Point start, const Segment* segments, size_t count, Point& pen) {
-    long args[6] = {delta(start.x, pen.x), delta(start.y, pen.y)};
-    at = putCommand(at, args, 2, "rmoveto");
-    pen = start;
-    const Segment& last = segments[count - 1];
-    if (!last.cubic && same(last.end, start)) --count;  // closepath draws it
-    for (size_t i = 0; i < count; ++i) {
-        const Segment& s = segments[i];
-        if (s.cubic) {
-            args[0] = delta(s.c1.x, pen.x);
-            args[1] = delta(s.c1.y, pen.y);
-            args[2] = delta(s.c2.x, s.c1.x);
-            args[3] = delta(s.c2.y, s.c1.y);
-            args[4] = delta(s.end.x, s.c2.x);
-            args[5] = delta(s.end.y, s.c2.y);
-            at = putCommand(at, args, 6, "rrcurveto");
-        } else {
-            args[0] = delta(s.end.x, pen.x);
-            args[1] = delta(s.end.y, pen.y);
-            at = putCommand(at, args, 2, "rlineto");
-        }
-        pen = s.end;
+inline void takeSegment(ContourWriter& w, const Segment& segment) {
+    IntPoint& pen = w.pen;
+    IntPoint current = w.started ? pen : w.start;
+    IntPoint end = rounded(segment.end);
+    IntPoint c1, c2;
+    if (segment.cubic) {
+        c1 = rounded(segment.c1);
+        c2 = rounded(segment.c2);
+        if (same(end, current) && same(c1, current) && same(c2, current)) return;  // rounded to a point
+    } else if (same(end, current)) {
+        return;
     }
-    return putCommand(at, args, 0, "closepath");
+    char* at = roomFor(w.text, 2 * kLongestCommand);
+    if (!w.started) {
+        addPoint(w.box, asPoint(w.start));
+        long args[2] = {w.start.x - pen.x, w.start.y - pen.y};
+        at = putCommand(at, args, 2, "rmoveto");
+        pen = w.start;
+        w.started = true;
+    }
+    w.lastAt = at - w.text.data;
+    w.penBefore = pen;
+    w.lastIsLine = !segment.cubic;
+    if (segment.cubic) {
+        long args[6] = {c1.x - pen.x, c1.y - pen.y, c2.x - c1.x, c2.y - c1.y, end.x - c2.x, end.y - c2.y};
+        at = putCommand(at, args, 6, "rrcurveto");
+        Segment exact;
+        exact.cubic = true;
+        exact.c1 = asPoint(c1);
+        exact.c2 = asPoint(c2);
+        exact.end = asPoint(end);
+        addCubic(w.box, asPoint(pen), exact);
+    } else {
+        long args[2] = {end.x - pen.x, end.y - pen.y};
+        at = putCommand(at, args, 2, "rlineto");
+        addPoint(w.box, asPoint(end));
+    }
+    pen = end;
+    w.text.size = at - w.text.data;
+}
+
+void finishContour(ContourWriter& w) {
+    if (!w.started) return;  // nothing left after rounding
+    // The last segment always ends at the start; closepath draws a line.
+    if (w.lastIsLine && same(w.pen, w.start)) {
+        w.text.size = w.lastAt;
+        w.pen = w.penBefore;
+    }
+    long none[1] = {0};
+    w.text.size = putCommand(roomFor(w.text, kLongestCommand), none, 0, "closepath") - w.text.data;
 }
 
 }  // namespace
 
-FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, std::vector<Segment>& scratch,
-                          TextBuffer& text, Box& box) {
+FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box) {
     FT_Error error = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
     if (error) return error;
     FT_GlyphSlot slot = face->glyph;
@@ -123,19 +161,17 @@ FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, std::vector
     text.size = at - text.data;
 
     Box glyphBox;
-    Point pen{static_cast<double>(args[0]), 0};
+    IntPoint pen{args[0], 0};
     int first = 0;
     for (int c = 0; c < outline.n_contours; ++c) {
         int last = outline.contours[c];
         int from = first;
         first = last + 1;
         if (last < from) continue;
-        Point start = rounded(contourSegments(outline, from, last, scale, scratch));
-        size_t kept = roundSegments(start, scratch);
-        if (kept == 0) continue;
-        addContour(glyphBox, start, scratch.data(), kept);
-        at = putContour(roomFor(text, (kept + 2) * kLongestCommand), start, scratch.data(), kept, pen);
-        text.size = at - text.data;
+        IntPoint start = rounded(contourStart(outline, from, last, scale).start);
+        ContourWriter writer{text, glyphBox, pen, start, false, 0, IntPoint{}, false};
+        walkContour(outline, from, last, scale, [&](const Segment& s) { takeSegment(writer, s); });
+        finishContour(writer);
     }
     at = putCommand(roomFor(text, kLongestCommand), args, 0, "endchar");
     text.size = at - text.data;

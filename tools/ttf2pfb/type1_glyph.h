@@ -1,8 +1,6 @@
 // One glyph as a Type 1 charstring on a 1000-unit em.
 #pragma once
 
-#include <vector>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -13,10 +11,9 @@
 // commands to text, one per line as t1asm reads them. Every absolute
 // coordinate is rounded, so that rounding errors cannot add up along a
 // contour; segments and contours that rounding shrinks to a point are left
-// out. box grows by the glyph's exact bounding box. scratch is room that
-// one call lends the next. On an error nothing is appended.
-FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, std::vector<Segment>& scratch,
-                          TextBuffer& text, Box& box);
+// out. box grows by the glyph's exact bounding box. On an error nothing is
+// appended.
+FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box);
 
 // The charstring of a glyph without outline or width.
 void appendEmptyCharstring(TextBuffer& text);
