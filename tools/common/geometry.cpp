@@ -44,18 +44,11 @@ int extremaOf(double a, double b, double c, double d, double roots[2]) {
 
 bool between(double v, double a, double b) { return a < b ? v >= a && v <= b : v >= b && v <= a; }
 
-bool inside(const Box& box, Point p) {
-    return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax;
-}
-
 }  // namespace
 
-void addCubic(Box& box, Point p0, const Segment& s) {
-    addPoint(box, s.end);
-    // The curve stays inside the hull of its control points: controls
-    // inside the box cannot widen it, and a coordinate whose controls lie
-    // between the end points has no inner extremum.
-    if (inside(box, s.c1) && inside(box, s.c2)) return;
+void addCubicExtrema(Box& box, Point p0, const Segment& s) {
+    // A coordinate whose controls lie between the end points has no inner
+    // extremum.
     double roots[4];
     int n = 0;
     if (!between(s.c1.x, p0.x, s.end.x) || !between(s.c2.x, p0.x, s.end.x))

@@ -43,8 +43,10 @@ struct Box {
 // Grows box to hold the curves themselves, not just their control points.
 void addContours(Box& box, const std::vector<Contour>& contours);
 void addContour(Box& box, Point start, const Segment* segments, size_t count);
-void addCubic(Box& box, Point from, const Segment& cubic);
 void addBox(Box& box, const Box& other);
+
+// The part of addCubic for curves that may reach out of box.
+void addCubicExtrema(Box& box, Point from, const Segment& cubic);
 
 inline void addPoint(Box& box, Point p) {
     if (box.empty) {
@@ -57,6 +59,17 @@ inline void addPoint(Box& box, Point p) {
     if (p.x > box.xMax) box.xMax = p.x;
     if (p.y < box.yMin) box.yMin = p.y;
     if (p.y > box.yMax) box.yMax = p.y;
+}
+
+inline bool inside(const Box& box, Point p) {
+    return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax;
+}
+
+inline void addCubic(Box& box, Point from, const Segment& cubic) {
+    addPoint(box, cubic.end);
+    // The curve stays inside the hull of its control points: controls
+    // inside the box cannot widen it.
+    if (!inside(box, cubic.c1) || !inside(box, cubic.c2)) addCubicExtrema(box, from, cubic);
 }
 
 // A segment drawn from from.
