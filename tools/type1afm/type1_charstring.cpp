@@ -138,7 +138,7 @@ bool command(Interpreter& in, int op, int level) {
         case 9:  // closepath; the current point stays where it is
             closeContour(in);
             break;
-        case 10: {  // callsubr
+        case 10: {  // callsubr; the subroutine may end the glyph
             if (n < 1 || level >= kSubrDepth) return false;
             int index = static_cast<int>(a[--in.depth]);
             if (index < 0 || index >= static_cast<int>(in.subrs->size())) return false;
@@ -176,10 +176,14 @@ bool command(Interpreter& in, int op, int level) {
     return true;
 }
 
+// Numbers make up most of a charstring: the loop keeps the stack depth
+// in a local while it pushes them and looks at in.ended only after a
+// command.
 bool run(Interpreter& in, std::string_view code, int level) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(code.data());
     const unsigned char* end = p + code.size();
-    while (p < end && !in.ended) {
+    int depth = in.depth;
+    while (p < end) {
         int v = *p++;
         if (v >= 32) {
             double value;
@@ -195,16 +199,22 @@ bool run(Interpreter& in, std::string_view code, int level) {
                 value = static_cast<double>(static_cast<long>(static_cast<int>(u)));
                 p += 4;
             }
-            if (!push(in, value)) return false;
+            if (depth >= kStackSize) return false;
+            in.stack[depth++] = value;
             continue;
         }
+        in.depth = depth;
         if (v == 12) {
             if (p >= end || !escape(in, *p++)) return false;
-            continue;
+        } else if (v == 11) {
+            return true;  // return from a subroutine
+        } else {
+            if (!command(in, v, level)) return false;
+            if (in.ended) return true;
         }
-        if (v == 11) return true;  // return from a subroutine
-        if (!command(in, v, level)) return false;
+        depth = in.depth;
     }
+    in.depth = depth;
     return true;
 }
 

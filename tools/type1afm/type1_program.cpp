@@ -1,55 +1,12 @@
 #include "type1afm/type1_program.h"
 
+#include "type1afm/type1_cipher.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr std::uint32_t kEexecKey = 55665;
-constexpr std::uint32_t kCharstringKey = 4330;
-
-// r' = (c + r) * 52845 + 22719 (mod 2^16) chains every byte to the one
-// before, a multiplication's latency each. Four steps at once,
-// r4 = A^4 r + T with T from the cipher bytes alone, leave one
-// multiplication per four bytes on that chain. Arithmetic mod 2^32 agrees
-// with mod 2^16 in the bits that count.
-constexpr std::uint32_t kA = 52845;
-constexpr std::uint32_t kB = 22719;
-constexpr std::uint32_t kA2 = kA * kA;
-constexpr std::uint32_t kA3 = kA2 * kA;
-constexpr std::uint32_t kA4 = kA3 * kA;
-
-// Decrypts size bytes at data in place; the plain bytes after the first
-// skip ones end up at data.
-std::size_t decrypt(char* data, std::size_t size, std::uint32_t key, std::size_t skip) {
-    if (size <= skip) return 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(data);
-    std::uint32_t r = key;
-    std::size_t i = 0;
-    for (; i < skip; ++i) r = (bytes[i] + r) * kA + kB;
-    unsigned char* out = bytes;
-    for (; i + 4 <= size; i += 4) {
-        std::uint32_t c0 = bytes[i], c1 = bytes[i + 1], c2 = bytes[i + 2], c3 = bytes[i + 3];
-        std::uint32_t k0 = c0 * kA + kB, k1 = c1 * kA + kB, k2 = c2 * kA + kB, k3 = c3 * kA + kB;
-        std::uint32_t t1 = k0;
-        std::uint32_t t2 = k0 * kA + k1;
-        std::uint32_t t3 = t2 * kA + k2;
-        std::uint32_t t4 = t3 * kA + k3;
-        std::uint32_t r1 = r * kA + t1, r2 = r * kA2 + t2, r3 = r * kA3 + t3;
-        *out++ = static_cast<unsigned char>(c0 ^ (r >> 8));
-        *out++ = static_cast<unsigned char>(c1 ^ (r1 >> 8));
-        *out++ = static_cast<unsigned char>(c2 ^ (r2 >> 8));
-        *out++ = static_cast<unsigned char>(c3 ^ (r3 >> 8));
-        r = r * kA4 + t4;
-    }
-    for (; i < size; ++i) {
-        std::uint32_t c = bytes[i];
-        *out++ = static_cast<unsigned char>(c ^ (r >> 8));
-        r = (c + r) * kA + kB;
-    }
-    return size - skip;
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -84,7 +41,7 @@ bool splitPfb(std::string& file, Type1Program& program) {
     }
     if (binarySize == 0) return false;
     program.privateText = binary;
-    program.privateSize = decrypt(binary, binarySize, kEexecKey, 4);
+    program.privateSize = decryptInPlace(binary, binarySize, kEexecKey, 4);
     return true;
 }
 
@@ -113,7 +70,7 @@ bool splitPfa(std::string& file, Type1Program& program) {
     }
     if (binarySize == 0) return false;
     program.privateText = binary;
-    program.privateSize = decrypt(binary, binarySize, kEexecKey, 4);
+    program.privateSize = decryptInPlace(binary, binarySize, kEexecKey, 4);
     return true;
 }
 
@@ -173,7 +130,7 @@ bool splitType1Program(std::string& file, Type1Program& program) {
 
 std::size_t decryptCharstring(char* data, std::size_t size, int lenIV) {
     if (lenIV < 0) return size;
-    return decrypt(data, size, kCharstringKey, static_cast<std::size_t>(lenIV));
+    return decryptInPlace(data, size, kCharstringKey, static_cast<std::size_t>(lenIV));
 }
 
 std::string stringValue(const Token& token) {
