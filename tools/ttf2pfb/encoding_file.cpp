@@ -3,10 +3,17 @@
 #include <cstring>
 
 std::string encodingText(const std::string& vectorName, const std::array<std::string, 256>& names) {
-    std::string out = "/" + vectorName + " [\n";
+    std::string out;
+    out.reserve(vectorName.size() + 16 + 256 * 10);
+    out += '/';
+    out += vectorName;
+    out += " [\n";
     for (int code = 0; code < 256; code += 8) {
-        for (int i = code; i < code + 8; ++i) out += (i == code ? "/" : " /") + names[i];
-        out += "\n";
+        for (int i = code; i < code + 8; ++i) {
+            out += i == code ? "/" : " /";
+            out += names[i];
+        }
+        out += '\n';
     }
     out += "] def\n";
     return out;

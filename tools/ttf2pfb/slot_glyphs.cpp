@@ -11,6 +11,13 @@ FT_UInt lookUp(FT_Face face, FT_CharMap charmap, FT_ULong code) {
 }
 
 std::string glyphName(FT_UInt glyph, FT_ULong unicode, bool unicodeLeadsThere) {
+    if (unicodeLeadsThere && unicode <= 0xFFFF) {
+        // uniXXXX, the common case, without a call to snprintf per glyph
+        const char* hex = "0123456789ABCDEF";
+        char name[8] = {'u', 'n', 'i', hex[unicode >> 12 & 15], hex[unicode >> 8 & 15], hex[unicode >> 4 & 15],
+                        hex[unicode & 15], 0};
+        return name;
+    }
     char name[32];
     if (unicodeLeadsThere) {
         std::snprintf(name, sizeof name, "uni%04lX", static_cast<unsigned long>(unicode));
