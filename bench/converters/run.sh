@@ -7,7 +7,9 @@
 #
 # BUILD_DIR defaults to ./build, FONT to the Debian font gbsn00lp.ttf,
 # ROUNDS (how often each plane is timed; the fastest round counts) to 3.
-# Prints the median time of a plane and the total of all planes per tool.
+# Prints the median time of a plane and the total of all planes per tool,
+# and what starting an empty program (/bin/true) costs on the machine.
+# As in a conversion, every tool writes files that do not exist yet.
 set -eu
 
 build=${1:-build}
@@ -32,16 +34,21 @@ elapsed() {
     echo $(( ${end/./} - ${start/./} ))
 }
 
+# Replacing a file costs ext4 an early flush of the new one; a run of
+# hzplanes moves each plane's files away before the next.
+fresh() { rm -f "$@"; }
+
 t1asm_to_pfb() { t1asm -b "$1.ps" > "$1.pfb"; }
 afm2tfm_upright() { afm2tfm "$1.afm" > /dev/null; }
 afm2tfm_slanted() { afm2tfm "$1.afm" -s .167 "${1}sl.tfm" > /dev/null; }
 
 declare -A best
-tools="ttf2pfb type1afm t1asm afm2tfm afm2tfm_slanted"
+tools="ttf2pfb type1afm t1asm afm2tfm afm2tfm_slanted true"
 for plane in $(seq 1 94); do
     name=$(printf 'gbksong%02d' "$plane")
     for tool in $tools; do best[$tool,$plane]=; done
     for round in $(seq 1 "$rounds"); do
+        fresh "$name.ps" "$name.enc" "$name.pfb" "$name.afm" "$name.tfm" "${name}sl.tfm"
         t[0]=$(elapsed "$ttf2pfb" -a -pid 3 -eid 1 -gbk -force UGBK -plane "$plane" -c -uid 4000000 \
                    -f SongPS "$font" -o "$name.ps")
         t[1]=0
@@ -49,6 +56,7 @@ for plane in $(seq 1 94); do
         t[1]=$(elapsed "$type1afm" "$name.pfb")
         t[3]=$(elapsed afm2tfm_upright "$name")
         t[4]=$(elapsed afm2tfm_slanted "$name")
+        t[5]=$(elapsed /bin/true)
         i=0
         for tool in $tools; do
             old=${best[$tool,$plane]}
@@ -66,7 +74,7 @@ summary() {
 }
 
 printf '%-28s %9s %11s\n' "per plane (94 planes)" "median ms" "total ms"
-for tool in $tools; do
+for tool in ${tools% true}; do
     printf '%-28s ' "$tool"
     for plane in $(seq 1 94); do echo "${best[$tool,$plane]}"; done | summary
 done
@@ -76,4 +84,6 @@ printf '%-28s ' "t1asm + 2 x afm2tfm"
 for plane in $(seq 1 94); do
     echo $(( ${best[t1asm,$plane]} + ${best[afm2tfm,$plane]} + ${best[afm2tfm_slanted,$plane]} ))
 done | summary
+printf '%-28s ' "empty program (/bin/true)"
+for plane in $(seq 1 94); do echo "${best[true,$plane]}"; done | summary
 echo "font: $font; fastest of $rounds rounds per plane; $(nproc) cores"
