@@ -140,6 +140,11 @@ TEST(Type1afmCommandLine, FailsCleanlyWithoutAType1Font) {
     CommandResult notType1 = runCommand(tool + " " + shellQuoted(dir.path + "/truetype.pfb"));
     runCommand("rm " + shellQuoted(dir.path + "/truetype.pfb"));
     expectCleanFailure(notType1, "truetype.pfb", dir.path);
+    // A directory reports a size of its own, which a read must not trust.
+    runCommand("mkdir " + shellQuoted(dir.path + "/folder.pfb"));
+    CommandResult folder = runCommand(tool + " " + shellQuoted(dir.path + "/folder.pfb"));
+    runCommand("rmdir " + shellQuoted(dir.path + "/folder.pfb"));
+    expectCleanFailure(folder, "folder.pfb", dir.path);
 }
 
 }  // namespace

@@ -52,18 +52,20 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    // One read of the size the file has, and more only if it grew.
+    // One read of the size the file has, and more only if it grew. A
+    // directory may claim any size: beyond a sane one, read in steps.
     std::setvbuf(file, nullptr, _IONBF, 0);
     long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     std::rewind(file);
     bytes.clear();
-    size_t room = size > 0 ? static_cast<size_t>(size) + 1 : 64 * 1024;
+    size_t room = size > 0 && size < (1L << 30) ? static_cast<size_t>(size) + 1 : 64 * 1024;
     for (;;) {
         size_t used = bytes.size();
         bytes.resize(used + room);
         size_t got = std::fread(&bytes[used], 1, room, file);
         bytes.resize(used + got);
         if (got < room) break;
+        if (room < used) room = used;
     }
     bool ok = !std::ferror(file);
     if (!ok) error = path + ": " + std::strerror(errno);
