@@ -71,15 +71,9 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
         return false;
     }
     output.stream = fdopen(ends[0], "r");
-    output.processId = pid;
     if (output.stream == nullptr) {
         close(ends[0]);
         return false;
     }
     return true;
-}
-
-void closeCommandOutput(CommandOutput& output) {
-    if (output.stream != nullptr) std::fclose(output.stream);
-    output.stream = nullptr;
 }

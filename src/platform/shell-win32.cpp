@@ -213,11 +213,5 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
         _close(descriptor);
         return false;
     }
-    output.processId = static_cast<long long>(started.dwProcessId);
     return true;
-}
-
-void closeCommandOutput(CommandOutput& output) {
-    if (output.stream != nullptr) std::fclose(output.stream);
-    output.stream = nullptr;
 }

@@ -19,3 +19,8 @@ std::string composeCommandLine(const std::string& commandTemplate,
     }
     return line;
 }
+
+void closeCommandOutput(CommandOutput& output) {
+    if (output.stream != nullptr) std::fclose(output.stream);
+    output.stream = nullptr;
+}

@@ -22,7 +22,6 @@ int runShellCommand(const std::string& commandLine);
 // A command started without waiting, its standard output on a pipe.
 struct CommandOutput {
     std::FILE* stream = nullptr;
-    long long processId = 0;
 };
 
 // Fails (returns false) only when the pipe, the stream or the interpreter
