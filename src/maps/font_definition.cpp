@@ -9,36 +9,64 @@ namespace {
 const char* const kCreditLine =
     "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n";
 
-std::string fontShape(const std::string& key, const char* series, const char* shape,
-                      const char* command, const std::string& family) {
-    return "\\DeclareFontShape{C19}{" + key + "}{" + series + "}{" + shape + "}{<-> " + command +
-           " * " + family + "}{}\n";
+// What tells the CJK package's encodings apart in their font definition
+// files: the encoding's name and the three comment lines about it.
+struct CjkEncoding {
+    const char* name;      // C19 or C10
+    const char* fileStem;  // its font definition files start so
+    const char* characters;
+    const char* characterSet;
+    const char* fontEncoding;
+};
+
+const CjkEncoding kGbk{"C19", "c19", "% Chinese characters (extension of GB 2312)\n",
+                       "% character set: GBK\n", "% font encoding: CJK (extended)\n\n"};
+const CjkEncoding kGb2312{"C10", "c10", "% Chinese characters\n", "% character set: GB 2312\n",
+                          "% font encoding: CJK (standard)\n\n"};
+
+// The bold-extended shapes name the same subfonts through CJKb, whose only
+// use is to let the last argument switch on the package's overprinting bold:
+// under CJK the macro it defines would be shared with the medium shape.
+std::string fontShape(const CjkEncoding& encoding, const std::string& key, const char* series,
+                      const char* shape, const std::string& family) {
+    bool bold = series[0] == 'b';
+    return std::string("\\DeclareFontShape{") + encoding.name + "}{" + key + "}{" + series + "}{" +
+           shape + "}{<-> " + (bold ? "CJKb" : "CJK") + " * " + family + "}{" +
+           (bold ? "\\CJKbold" : "") + "}\n";
 }
 
-}  // namespace
-
-void writeFontDefinition(const RunSettings& settings) {
+void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& settings) {
     const std::string& key = settings.faceKey;
     const std::string upright = settings.namePrefix + key;
     const std::string slanted = upright + "sl";
-    OutputFile fd = openOutputFile("tex/latex/CJK/GB/c19" + key + ".fd", OpenMode::write);
-    writeOutput(fd, "% This is the file c19" + key + ".fd of the CJK package\n");
+    const std::string fileName = encoding.fileStem + key + ".fd";
+    OutputFile fd = openOutputFile("tex/latex/CJK/GB/" + fileName, OpenMode::write);
+    writeOutput(fd, "% This is the file " + fileName + " of the CJK package\n");
     writeOutput(fd, "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n");
     writeOutput(fd, kCreditLine);
     writeOutput(fd, "% Version 4.3.0 (20-Jun-1999)\n\n");
     writeOutput(fd, "\\def\\fileversion{4.3.0}\n");
     writeOutput(fd, "\\def\\filedate{1999/06/20}\n\n");
-    writeOutput(fd, "% \\ProvidesFile{c19" + key + ".fd}[\\filedate\\space\\fileversion]\n");
-    writeOutput(fd, "% Chinese characters (extension of GB 2312)\n");
-    writeOutput(fd, "% character set: GBK\n");
-    writeOutput(fd, "% font encoding: CJK (extended)\n\n");
-    writeOutput(fd, "\\DeclareFontFamily{C19}{" + key + "}{}\n");
-    writeOutput(fd, fontShape(key, "m", "n", "CJK", upright));
-    writeOutput(fd, fontShape(key, "bx", "n", "CJKb", upright));
-    writeOutput(fd, fontShape(key, "m", "it", "CJK", slanted));
-    writeOutput(fd, fontShape(key, "bx", "it", "CJKb", slanted));
-    writeOutput(fd, fontShape(key, "m", "sl", "CJK", slanted));
-    writeOutput(fd, fontShape(key, "bx", "sl", "CJKb", slanted));
+    writeOutput(fd, "% \\ProvidesFile{" + fileName + "}[\\filedate\\space\\fileversion]\n");
+    writeOutput(fd, encoding.characters);
+    writeOutput(fd, encoding.characterSet);
+    writeOutput(fd, encoding.fontEncoding);
+    writeOutput(fd, std::string("\\DeclareFontFamily{") + encoding.name + "}{" + key + "}{}\n");
+    writeOutput(fd, fontShape(encoding, key, "m", "n", upright));
+    writeOutput(fd, fontShape(encoding, key, "bx", "n", upright));
+    writeOutput(fd, fontShape(encoding, key, "m", "it", slanted));
+    writeOutput(fd, fontShape(encoding, key, "bx", "it", slanted));
+    writeOutput(fd, fontShape(encoding, key, "m", "sl", slanted));
+    writeOutput(fd, fontShape(encoding, key, "bx", "sl", slanted));
     writeOutput(fd, "\n\\endinput\n");
     closeOutputFile(fd);
+}
+
+}  // namespace
+
+void writeFontDefinition(const RunSettings& settings) {
+    writeDefinitionFile(kGbk, settings);
+    // The compact GB 2312 planes are exactly the numbering of the package's
+    // GB encoding, which looks for its own file.
+    if (settings.compact && !settings.gbk) writeDefinitionFile(kGb2312, settings);
 }

@@ -166,6 +166,64 @@ TEST(ConfigOnlyRun, FontDefinitionFileByteForByte) {
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), songFontDefinition("gbk"));
 }
 
+TEST(FontDefinition, BoldShapesSwitchOnTheOverprintedBold) {
+    Sandbox box = makeSandbox();
+    ASSERT_EQ(runHzplanes(box, {"-f", "simsun.ttf", "song"}).exitStatus, 0);
+    std::string fd = readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd");
+    for (const char* line :
+         {"\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * gbsong}{\\CJKbold}\n",
+          "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
+          "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
+          "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * gbsong}{}\n"})
+        EXPECT_NE(fd.find(line), std::string::npos) << line;
+    EXPECT_EQ(fd.find("CJKb * gbsong}{}"), std::string::npos);
+}
+
+// Only the compact GB 2312 planes are numbered as the CJK package's GB
+// encoding C10 reads them; every scheme keeps its C19 file.
+TEST(FontDefinition, GbEncodingFileOnlyForCompactGb2312Planes) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string prefix;
+        bool gbFile;
+    };
+    const Case cases[] = {
+        {{"-c"}, "gb", true}, {{"-c", "-t"}, "gt", true}, {{"-c", "-gbk"}, "gbk", false},
+        {{}, "gb", false},    {{"-gbk"}, "gbk", false},
+    };
+    for (const Case& c : cases) {
+        for (bool configOnly : {false, true}) {
+            std::vector<std::string> args = c.options;
+            if (configOnly) args.push_back("-f");
+            args.insert(args.end(), {"simsun.ttf", "song"});
+            SCOPED_TRACE(::testing::PrintToString(args));
+            Sandbox box = makeSandbox();
+            ASSERT_EQ(runHzplanes(box, args).exitStatus, 0);
+            EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"),
+                      songFontDefinition(c.prefix));
+            EXPECT_EQ(exists(box.dir + "/tex/latex/CJK/GB/c10song.fd"), c.gbFile);
+            if (c.gbFile)
+                EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),
+                          songFontDefinition(c.prefix, "C10"));
+        }
+    }
+}
+
+TEST(FontDefinition, GbEncodingFileNamesItselfAndItsCharacterSet) {
+    Sandbox box = makeSandbox();
+    ASSERT_EQ(runHzplanes(box, {"-c", "-f", "simsun.ttf", "song"}).exitStatus, 0);
+    std::string fd = readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd");
+    EXPECT_EQ(firstLines(fd, 1), "% This is the file c10song.fd of the CJK package\n");
+    for (const char* line :
+         {"% \\ProvidesFile{c10song.fd}[\\filedate\\space\\fileversion]\n",
+          "% character set: GB 2312\n", "% font encoding: CJK (standard)\n",
+          "\\DeclareFontFamily{C10}{song}{}\n",
+          "\\DeclareFontShape{C10}{song}{bx}{n}{<-> CJKb * gbsong}{\\CJKbold}\n"})
+        EXPECT_NE(fd.find(line), std::string::npos) << line;
+    EXPECT_EQ(fd.find("C19"), std::string::npos);
+    EXPECT_EQ(fd.find("GBK"), std::string::npos);
+}
+
 TEST(ConfigOnlyRun, WritesTheSameMapsAndRegistrationsAsAFullRun) {
     Sandbox full = makeSandbox();
     Sandbox configOnly = makeSandbox();

@@ -54,37 +54,32 @@ std::string usageText() {
            "append file cid-x.map to c:\\TeX\\texmf\\dvipdfm\\config\\cid-x.map,\n";
 }
 
-std::string songFontDefinition(const std::string& prefix) {
+std::string songFontDefinition(const std::string& prefix, const std::string& encoding) {
     const std::string upright = prefix + "song";
     const std::string slanted = upright + "sl";
-    return "% This is the file c19song.fd of the CJK package\n"
+    const bool gb2312 = encoding == "C10";
+    const std::string file = (gb2312 ? "c10" : "c19") + std::string("song.fd");
+    auto shape = [&](const std::string& series, const std::string& shapeName, const std::string& family) {
+        bool bold = series == "bx";
+        return "\\DeclareFontShape{" + encoding + "}{song}{" + series + "}{" + shapeName + "}{<-> " +
+               (bold ? "CJKb" : "CJK") + " * " + family + "}{" + (bold ? "\\CJKbold" : "") + "}\n";
+    };
+    return "% This is the file " + file +
+           " of the CJK package\n"
            "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n"
            "% created by the hzplanes maintainers <maintainers@hzplanes.invalid>\n"
            "% Version 4.3.0 (20-Jun-1999)\n\n"
            "\\def\\fileversion{4.3.0}\n"
            "\\def\\filedate{1999/06/20}\n\n"
-           "% \\ProvidesFile{c19song.fd}[\\filedate\\space\\fileversion]\n"
-           "% Chinese characters (extension of GB 2312)\n"
-           "% character set: GBK\n"
-           "% font encoding: CJK (extended)\n\n"
-           "\\DeclareFontFamily{C19}{song}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * " +
-           upright +
-           "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * " +
-           upright +
-           "}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{it}{<-> CJK * " +
-           slanted +
-           "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * " +
-           slanted +
-           "}{}\n"
-           "\\DeclareFontShape{C19}{song}{m}{sl}{<-> CJK * " +
-           slanted +
-           "}{}\n"
-           "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * " +
-           slanted +
-           "}{}\n"
-           "\n\\endinput\n";
+           "% \\ProvidesFile{" +
+           file + "}[\\filedate\\space\\fileversion]\n" +
+           (gb2312 ? "% Chinese characters\n"
+                     "% character set: GB 2312\n"
+                     "% font encoding: CJK (standard)\n\n"
+                   : "% Chinese characters (extension of GB 2312)\n"
+                     "% character set: GBK\n"
+                     "% font encoding: CJK (extended)\n\n") +
+           "\\DeclareFontFamily{" + encoding + "}{song}{}\n" + shape("m", "n", upright) +
+           shape("bx", "n", upright) + shape("m", "it", slanted) + shape("bx", "it", slanted) +
+           shape("m", "sl", slanted) + shape("bx", "sl", slanted) + "\n\\endinput\n";
 }

@@ -11,5 +11,6 @@ std::string firstLines(const std::string& text, int count);
 
 // What the program prints and writes, as a user must see it.
 std::string usageText();
-// The C19 font definition file of face key "song" under the given prefix.
-std::string songFontDefinition(const std::string& prefix);
+// The font definition file of face key "song" under the given prefix, for
+// the CJK package's encoding C19 (GBK) or C10 (GB 2312).
+std::string songFontDefinition(const std::string& prefix, const std::string& encoding = "C19");

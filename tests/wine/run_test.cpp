@@ -152,6 +152,7 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), crlf("map +gbksong.map\n"));
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"), crlf(ttfonts));
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gbk")));
+    EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c10song.fd"));
 
     // A second run appends to the collecting files and replaces the rest.
     run = runHzplanes(box, {"-f", "-gbk", "simsun.ttf", "song"}, options);
@@ -221,6 +222,10 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
               crlf("gbsong@UGBK@    simsun.ttf  Pid = 3 Eid = 1\n"
                    "gbsongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 1\n"));
+    // The compact GB 2312 planes: the GBK encoding's file and the GB one's.
+    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gb")));
+    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),
+              crlf(songFontDefinition("gb", "C10")));
 }
 
 TEST(WineRun, ProbeDoesNotWaitForFtdumpToEnd) {
