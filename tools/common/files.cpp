@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <filesystem>
+
+#include "common/file_moves.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ bool writeWhole(const std::string& path, const std::vector<std::string_view>& pa
     }
     if (!ok) error = path + ": " + std::strerror(savedErrno);
     return ok;
-}
-
-void removeQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
@@ -83,11 +78,7 @@ bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) 
         return false;
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code failure;
-        // std::filesystem::rename replaces an existing file on Windows too.
-        std::filesystem::rename(temporaryPath(files[i].path), files[i].path, failure);
-        if (failure) {
-            error = files[i].path + ": " + failure.message();
+        if (!moveReplacing(temporaryPath(files[i].path), files[i].path, error)) {
             for (size_t j = 0; j < i; ++j) removeQuietly(files[j].path);
             for (size_t j = i; j < files.size(); ++j) removeQuietly(temporaryPath(files[j].path));
             return false;
