@@ -46,7 +46,7 @@ int readEncodingId(std::FILE* report) {
 
 EncodingId probeEncodingId(const std::string& fontPath) {
     CommandOutput report;
-    if (!openCommandOutput(composeCommandLine("ftdump %s", {fontPath}), report)) {
+    if (!openCommandOutput(composeToolCommand("ftdump %s", {fontPath}), report)) {
         failRun("can't find ftpdump program\n");
     }
     int id = readEncodingId(report.stream);

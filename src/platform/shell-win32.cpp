@@ -215,3 +215,16 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
     }
     return true;
 }
+
+// Here the command interpreter is the documented interface: it does the
+// redirection and the search, so every tool gets the composed line.
+int runShellCommand(const ToolCommand& command) { return runShellCommand(command.line); }
+
+bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
+    return openCommandOutput(command.line, output);
+}
+
+void closeCommandOutput(CommandOutput& output) {
+    if (output.stream != nullptr) std::fclose(output.stream);
+    output.stream = nullptr;
+}

@@ -15,18 +15,43 @@ std::string composeCommandLine(const std::string& commandTemplate,
 // Quotes one value for the interpreter (the piece composeCommandLine uses).
 std::string quoteCommandValue(const std::string& value);
 
-// Runs the line through the command interpreter and waits for it. Returns
-// the command's status, or -1 when the interpreter could not be started.
+// A tool's command, filled from its template: the line as the interpreter
+// gets it (what the verbose echo shows) and the same command as the words
+// of the tool's argument vector. Each value is part of the template word it
+// stands in, blanks and all; a word that is nothing but an empty value is
+// left out. The template's "> FILE" is not among the words: outputFile
+// names the file that gets the tool's standard output (empty: none).
+struct ToolCommand {
+    std::string line;
+    std::vector<std::string> words;
+    std::string outputFile;
+};
+
+ToolCommand composeToolCommand(const std::string& commandTemplate,
+                               const std::vector<std::string>& values);
+
+// Runs the command and waits for it. Returns the command's status, or -1
+// when it could not be started. Windows hands the line to the command
+// interpreter; POSIX starts the tool itself from the words, searching PATH
+// and opening the output file as the shell would, and reports a tool that
+// can't be started on standard error as the shell did.
+int runShellCommand(const ToolCommand& command);
+
+// Runs a line through the command interpreter and waits for it.
 int runShellCommand(const std::string& commandLine);
 
 // A command started without waiting, its standard output on a pipe.
 struct CommandOutput {
     std::FILE* stream = nullptr;
+    long process = 0;  // the started child to reap once the stream is closed; 0: none
 };
 
-// Fails (returns false) only when the pipe, the stream or the interpreter
-// can't be set up.
+// Fails (returns false) only when the pipe or the stream can't be set up, or
+// the interpreter can't be started. A tool that can't be started (POSIX) is
+// reported as by runShellCommand, and its output is empty.
+bool openCommandOutput(const ToolCommand& command, CommandOutput& output);
 bool openCommandOutput(const std::string& commandLine, CommandOutput& output);
 
-// Closes the reading end at once; does not wait for the command.
+// Closes the reading end at once; a command still writing finds the pipe
+// closed. Then reaps the child, if the platform left one to reap.
 void closeCommandOutput(CommandOutput& output);

@@ -13,9 +13,9 @@ namespace {
 
 void runTool(const RunSettings& settings, bool echoed, const std::string& commandTemplate,
              const std::vector<std::string>& values) {
-    std::string line = composeCommandLine(commandTemplate, values);
-    if (echoed) echoCommand(settings, line);
-    runShellCommand(line);
+    ToolCommand command = composeToolCommand(commandTemplate, values);
+    if (echoed) echoCommand(settings, command.line);
+    runShellCommand(command);
 }
 
 void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/shell.h"
 
 namespace {
@@ -32,6 +35,46 @@ TEST(ShellQuoting, SpecialCharactersGoInsideSingleQuotes) {
         {"", ""},
     };
     for (const auto& [value, quoted] : cases) EXPECT_EQ(quoteCommandValue(value), quoted) << value;
+}
+
+// The words a tool is started with: the same split as the shell gives the
+// quoted line.
+TEST(ToolCommandWords, EachValueStaysInTheWordTheTemplatePutsItIn) {
+    struct Case {
+        const char* name;
+        const char* commandTemplate;
+        std::vector<std::string> values;
+        std::vector<std::string> words;
+        const char* outputFile;
+    };
+    const Case cases[] = {
+        {"empty values vanish, glued text stays",
+         "ttf2pfb -eid %d %s -x\t-plane %d %s -o %s.ps",
+         {"3", "", "161", "", "a"},
+         {"ttf2pfb", "-eid", "3", "-x", "-plane", "161", "-o", "a.ps"},
+         ""},
+        {"hostile values are one word each",
+         "ftdump %s x%sy",
+         {"a b\t'c'\n$(d);&|<>*", "\"> e\""},
+         {"ftdump", "a b\t'c'\n$(d);&|<>*", "x\"> e\"y"},
+         ""},
+        {"the template's redirection names the output file",
+         "t1asm -b %s.ps > %s.pfb",
+         {"n m", "o p"},
+         {"t1asm", "-b", "n m.ps"},
+         "o p.pfb"},
+        {"a redirection glued to its file", "t1asm x >%s.pfb", {"o"}, {"t1asm", "x"}, "o.pfb"},
+        {"a value that is a lone >", "afm2tfm %s %s", {">", "f"}, {"afm2tfm", ">", "f"}, ""},
+        {"an empty value before glued text", "t %s.ps", {""}, {"t", ".ps"}, ""},
+        {"percent signs", "t 100%% %s%%", {"a"}, {"t", "100%", "a%"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolCommand command = composeToolCommand(c.commandTemplate, c.values);
+        EXPECT_EQ(command.words, c.words);
+        EXPECT_EQ(command.outputFile, c.outputFile);
+        EXPECT_EQ(command.line, composeCommandLine(c.commandTemplate, c.values));
+    }
 }
 
 }  // namespace
