@@ -6,6 +6,7 @@
 #include "common/ft_error.h"
 #include "common/files.h"
 #include "ttf2pfb/encoding_file.h"
+#include "ttf2pfb/face_choice.h"
 #include "ttf2pfb/slot_glyphs.h"
 #include "ttf2pfb/type1_glyph.h"
 #include "ttf2pfb/type1_writer.h"
@@ -30,12 +31,7 @@ bool openFace(const std::string& path, FreeTypeSession& session, std::string& er
         error = "cannot start FreeType (" + freetypeErrorText(status) + ")";
         return false;
     }
-    // Face 0 is the first font of a TrueType collection.
-    status = FT_New_Face(session.library, path.c_str(), 0, &session.face);
-    if (status) {
-        error = path + ": cannot open font (" + freetypeErrorText(status) + ")";
-        return false;
-    }
+    if (!openChineseFace(session.library, path, session.face, error)) return false;
     if (!FT_IS_SCALABLE(session.face) || session.face->units_per_EM == 0) {
         error = path + ": not an outline font";
         return false;
