@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/contour_walk.h"
+#include "common/ft_error.h"
 
 namespace {
 
@@ -69,10 +70,23 @@ inline char* putNumber(char* at, long value) {
     return at + entry.length;
 }
 
+// What t1asm makes of a number: one byte up to 107, two up to 1131, five
+// beyond.
+inline long encodedSize(long value) {
+    long magnitude = value < 0 ? -value : value;
+    return magnitude <= 107 ? 1 : magnitude <= 1131 ? 2 : 5;
+}
+
+// Writes one command and adds what it will take in the charstring to
+// bytes.
 template <size_t N>
-char* putCommand(char* at, const long* args, int count, const char (&op)[N]) {
+char* putCommand(char* at, const long* args, int count, const char (&op)[N], long& bytes) {
     *at++ = '\t';
-    for (int i = 0; i < count; ++i) at = putNumber(at, args[i]);
+    bytes += 1;
+    for (int i = 0; i < count; ++i) {
+        at = putNumber(at, args[i]);
+        bytes += encodedSize(args[i]);
+    }
     std::memcpy(at, op, N - 1);
     at += N - 1;
     *at++ = '\n';
@@ -87,11 +101,13 @@ struct ContourWriter {
     TextBuffer& text;
     Box& box;
     IntPoint& pen;
+    long& bytes;  // of the charstring so far
     IntPoint start;
     bool started;
     // The last segment written, which closepath may draw instead: where
     // its text begins, the pen before it, and whether it is a line.
     size_t lastAt;
+    long bytesBefore;
     IntPoint penBefore;
     bool lastIsLine;
 };
@@ -112,16 +128,17 @@ inline void takeSegment(ContourWriter& w, const Segment& segment) {
     if (!w.started) {
         addPoint(w.box, asPoint(w.start));
         long args[2] = {w.start.x - pen.x, w.start.y - pen.y};
-        at = putCommand(at, args, 2, "rmoveto");
+        at = putCommand(at, args, 2, "rmoveto", w.bytes);
         pen = w.start;
         w.started = true;
     }
     w.lastAt = at - w.text.data;
+    w.bytesBefore = w.bytes;
     w.penBefore = pen;
     w.lastIsLine = !segment.cubic;
     if (segment.cubic) {
         long args[6] = {c1.x - pen.x, c1.y - pen.y, c2.x - c1.x, c2.y - c1.y, end.x - c2.x, end.y - c2.y};
-        at = putCommand(at, args, 6, "rrcurveto");
+        at = putCommand(at, args, 6, "rrcurveto", w.bytes);
         Segment exact;
         exact.cubic = true;
         exact.c1 = asPoint(c1);
@@ -130,7 +147,7 @@ inline void takeSegment(ContourWriter& w, const Segment& segment) {
         addCubic(w.box, asPoint(pen), exact);
     } else {
         long args[2] = {end.x - pen.x, end.y - pen.y};
-        at = putCommand(at, args, 2, "rlineto");
+        at = putCommand(at, args, 2, "rlineto", w.bytes);
         addPoint(w.box, asPoint(end));
     }
     pen = end;
@@ -142,10 +159,11 @@ void finishContour(ContourWriter& w) {
     // The last segment always ends at the start; closepath draws a line.
     if (w.lastIsLine && same(w.pen, w.start)) {
         w.text.size = w.lastAt;
+        w.bytes = w.bytesBefore;
         w.pen = w.penBefore;
     }
     long none[1] = {0};
-    w.text.size = putCommand(roomFor(w.text, kLongestCommand), none, 0, "closepath") - w.text.data;
+    w.text.size = putCommand(roomFor(w.text, kLongestCommand), none, 0, "closepath", w.bytes) - w.text.data;
 }
 
 }  // namespace
@@ -157,7 +175,9 @@ FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer&
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FT_Err_Invalid_Outline;
     const FT_Outline& outline = slot->outline;
     long args[2] = {std::lround(slot->metrics.horiBearingX * scale), std::lround(slot->metrics.horiAdvance * scale)};
-    char* at = putCommand(roomFor(text, kLongestCommand), args, 2, "hsbw");
+    size_t glyphStart = text.size;
+    long bytes = kCharstringLead;
+    char* at = putCommand(roomFor(text, kLongestCommand), args, 2, "hsbw", bytes);
     text.size = at - text.data;
 
     Box glyphBox;
@@ -169,14 +189,23 @@ FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer&
         first = last + 1;
         if (last < from) continue;
         IntPoint start = rounded(contourStart(outline, from, last, scale).start);
-        ContourWriter writer{text, glyphBox, pen, start, false, 0, IntPoint{}, false};
+        ContourWriter writer{text, glyphBox, pen, bytes, start, false, 0, 0, IntPoint{}, false};
         walkContour(outline, from, last, scale, [&](const Segment& s) { takeSegment(writer, s); });
         finishContour(writer);
     }
-    at = putCommand(roomFor(text, kLongestCommand), args, 0, "endchar");
+    at = putCommand(roomFor(text, kLongestCommand), args, 0, "endchar", bytes);
     text.size = at - text.data;
+    if (bytes > kCharstringLimit) {
+        text.size = glyphStart;
+        return kCharstringTooLong;
+    }
     addBox(box, glyphBox);
     return 0;
 }
 
 void appendEmptyCharstring(TextBuffer& text) { append(text, "\t0 0 hsbw\n\tendchar\n"); }
+
+std::string glyphErrorText(FT_Error error) {
+    if (error != kCharstringTooLong) return freetypeErrorText(error);
+    return "its charstring would pass the " + std::to_string(kCharstringLimit) + " bytes Type 1 interpreters take";
+}

@@ -4,15 +4,29 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <string>
+
 #include "common/geometry.h"
 #include "common/text_buffer.h"
+
+// Type 1 interpreters take charstrings of at most this many bytes, the
+// lenIV bytes at their head (kCharstringLead) included.
+constexpr long kCharstringLimit = 65535;
+constexpr long kCharstringLead = 4;
+
+// appendType1Glyph's error for a glyph whose charstring would be longer:
+// beyond FreeType's own codes, module bits and all.
+constexpr FT_Error kCharstringTooLong = 0x10000;
+
+// The reason for a warning about a glyph that appendType1Glyph refused.
+std::string glyphErrorText(FT_Error error);
 
 // Loads the glyph unscaled, scales it by scale and appends its charstring
 // commands to text, one per line as t1asm reads them. Every absolute
 // coordinate is rounded, so that rounding errors cannot add up along a
 // contour; segments and contours that rounding shrinks to a point are left
-// out. box grows by the glyph's exact bounding box. On an error nothing is
-// appended.
+// out. box grows by the glyph's exact bounding box. On an error, a
+// FreeType one or kCharstringTooLong, nothing is appended.
 FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box);
 
 // The charstring of a glyph without outline or width.

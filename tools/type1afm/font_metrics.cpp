@@ -1,6 +1,8 @@
 #include "type1afm/font_metrics.h"
 
-#include "common/files.h"
+#include <cmath>
+
+#include "type1afm/font_file.h"
 #include "type1afm/freetype_reader.h"
 #include "type1afm/native_reader.h"
 
@@ -16,6 +18,20 @@ GlyphMetrics listed(const MeasuredGlyph& glyph, int code) {
 }
 
 }  // namespace
+
+bool roundedMetric(double value, long& out) {
+    if (!(std::fabs(value) <= kMetricLimit)) return false;
+    out = std::lround(value);
+    return true;
+}
+
+bool setMeasurement(MeasuredGlyph& glyph, double width, const Box& box) {
+    if (!roundedMetric(width, glyph.width)) return false;
+    for (double edge : {box.xMin, box.yMin, box.xMax, box.yMax})
+        if (!(std::fabs(edge) <= kMetricLimit)) return false;
+    glyph.box = box;
+    return true;
+}
 
 void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics) {
     std::vector<bool> done(glyphs.byIndex.size(), false);
@@ -49,12 +65,23 @@ void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics) {
 
 bool readFontMetrics(const std::string& path, FontMetrics& metrics, std::string& error) {
     std::string bytes;
-    if (!readWholeFile(path, bytes, error)) return false;
+    if (!readFontFile(path, kFontFileLimit, bytes, error)) return false;
     FontGlyphs glyphs;
     // FreeType takes several times as long for the same answer on the
-    // fonts ttf2pfb writes; it handles everything else.
-    if (!readType1Natively(bytes, metrics, glyphs) && !readWithFreeType(path, metrics, glyphs, error)) {
-        return false;
+    // fonts ttf2pfb writes; it handles everything else. The native reader
+    // decrypted the bytes in their place, so FreeType gets a fresh read.
+    std::string reason;
+    switch (readType1Natively(bytes, metrics, glyphs, reason)) {
+        case NativeOutcome::Measured:
+            break;
+        case NativeOutcome::Refused:
+            error = path + ": " + reason;
+            return false;
+        case NativeOutcome::LeaveToFreeType:
+            if (!readFontFile(path, kFontFileLimit, bytes, error) ||
+                !readWithFreeType(path, bytes, metrics, glyphs, error))
+                return false;
+            break;
     }
     assembleGlyphs(glyphs, metrics);
     return true;

@@ -45,6 +45,17 @@ struct FontGlyphs {
     std::array<int, 256> indexOfCode{};
 };
 
+// AFM numbers are a few digits long; a font's value beyond this is broken,
+// and rounding it could overflow a long.
+constexpr double kMetricLimit = 1e9;
+
+// value rounded into out when it lies within kMetricLimit.
+bool roundedMetric(double value, long& out);
+
+// Rounds width into glyph; false when it or the box lies beyond
+// kMetricLimit.
+bool setMeasurement(MeasuredGlyph& glyph, double width, const Box& box);
+
 // Fills metrics.glyphs and metrics.bbox from glyphs.
 void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics);
 

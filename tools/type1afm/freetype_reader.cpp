@@ -64,8 +64,12 @@ bool measureGlyph(FT_Face face, FT_UInt index, double scale, MeasuredGlyph& glyp
         error = "glyph " + glyph.name + ": " + freetypeErrorText(status);
         return false;
     }
-    glyph.width = std::lround(face->glyph->metrics.horiAdvance * scale);
-    addContours(glyph.box, cubicContours(face->glyph->outline, scale));
+    Box box;
+    addContours(box, cubicContours(face->glyph->outline, scale));
+    if (!setMeasurement(glyph, face->glyph->metrics.horiAdvance * scale, box)) {
+        error = "glyph " + glyph.name + ": coordinates out of range";
+        return false;
+    }
     return true;
 }
 
@@ -85,10 +89,13 @@ bool readGlyphs(FT_Face face, FontGlyphs& glyphs, std::string& error) {
 
 }  // namespace
 
-bool readWithFreeType(const std::string& path, FontMetrics& metrics, FontGlyphs& glyphs, std::string& error) {
+bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
+                      std::string& error) {
     FreeTypeSession session;
     FT_Error status = FT_Init_FreeType(&session.library);
-    if (!status) status = FT_New_Face(session.library, path.c_str(), 0, &session.face);
+    if (!status)
+        status = FT_New_Memory_Face(session.library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                    static_cast<FT_Long>(bytes.size()), 0, &session.face);
     if (status) {
         error = path + ": cannot open font (" + freetypeErrorText(status) + ")";
         return false;
@@ -109,8 +116,8 @@ bool readWithFreeType(const std::string& path, FontMetrics& metrics, FontGlyphs&
     metrics.italicAngle = info.italic_angle;
     metrics.fixedPitch = info.is_fixed_pitch;
     double scale = 1000.0 / face->units_per_EM;
-    metrics.underlinePosition = std::lround(info.underline_position * scale);
-    metrics.underlineThickness = std::lround(info.underline_thickness * scale);
+    roundedMetric(info.underline_position * scale, metrics.underlinePosition);
+    roundedMetric(info.underline_thickness * scale, metrics.underlineThickness);
     if (!readGlyphs(face, glyphs, error)) {
         error = path + ": " + error;
         return false;

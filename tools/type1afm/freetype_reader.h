@@ -5,5 +5,7 @@
 
 #include "type1afm/font_metrics.h"
 
-// Fills the font-wide entries of metrics and every glyph into glyphs.
-bool readWithFreeType(const std::string& path, FontMetrics& metrics, FontGlyphs& glyphs, std::string& error);
+// Fills the font-wide entries of metrics and every glyph into glyphs from
+// the bytes of the file at path, which messages name.
+bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
+                      std::string& error);

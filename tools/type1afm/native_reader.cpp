@@ -38,9 +38,8 @@ bool readEncoding(TokenScanner& scanner, std::array<std::string_view, 256>& enco
     Token previous[3];
     for (t = nextToken(scanner); t.kind != TokenKind::End && !isWord(t, "def"); t = nextToken(scanner)) {
         if (isWord(t, "put") && isWord(previous[0], "dup") && previous[1].kind == TokenKind::Number &&
-            previous[2].kind == TokenKind::LiteralName) {
-            int code = static_cast<int>(previous[1].number);
-            if (code >= 0 && code < 256) encoding[code] = previous[2].text;
+            previous[2].kind == TokenKind::LiteralName && previous[1].number >= 0 && previous[1].number < 256) {
+            encoding[static_cast<int>(previous[1].number)] = previous[2].text;
         }
         previous[0] = previous[1];
         previous[1] = previous[2];
@@ -74,9 +73,9 @@ bool readClearText(std::string_view text, FontMetrics& metrics, ClearTextEntries
         if (key == "ItalicAngle" && value.kind == TokenKind::Number) metrics.italicAngle = value.number;
         if (key == "isFixedPitch") metrics.fixedPitch = isWord(value, "true");
         if (key == "UnderlinePosition" && value.kind == TokenKind::Number)
-            metrics.underlinePosition = std::lround(value.number);
+            roundedMetric(value.number, metrics.underlinePosition);
         if (key == "UnderlineThickness" && value.kind == TokenKind::Number)
-            metrics.underlineThickness = std::lround(value.number);
+            roundedMetric(value.number, metrics.underlineThickness);
         if (key == "FontType" && !(value.kind == TokenKind::Number && value.number == 1)) return false;
     }
     return entries.matrixOk && entries.encodingOk && !metrics.fontName.empty();
@@ -98,7 +97,9 @@ bool readPrivate(std::string_view text, PrivateEntries& entries) {
     for (Token t = nextToken(scanner); t.kind != TokenKind::End; t = nextToken(scanner)) {
         if (t.kind == TokenKind::LiteralName && t.text == "lenIV") {
             Token value = nextToken(scanner);
-            if (value.kind != TokenKind::Number) return false;
+            // -1 leaves the charstrings unencrypted; more than a charstring
+            // holds leaves none of it.
+            if (value.kind != TokenKind::Number || value.number < -1 || value.number > 65535) return false;
             entries.lenIV = static_cast<int>(value.number);
         } else if (t.kind == TokenKind::LiteralName && t.text == "CharStrings") {
             inCharStrings = true;
@@ -107,8 +108,8 @@ bool readPrivate(std::string_view text, PrivateEntries& entries) {
             entries.charStrings.emplace_back(before[1].text, t.text);
         } else if (t.kind == TokenKind::Binary) {
             if (!isWord(before[0], "dup") || before[1].kind != TokenKind::Number) return false;
+            if (before[1].number < 0 || before[1].number > 65535) return false;
             auto index = static_cast<size_t>(before[1].number);
-            if (before[1].number < 0 || index > 65535) return false;
             if (entries.subrs.size() <= index) entries.subrs.resize(index + 1);
             entries.subrs[index] = t.text;
         } else if (inCharStrings && isWord(t, "end")) {
@@ -128,7 +129,16 @@ std::string_view decryptedInPlace(std::string_view cipher, int lenIV) {
     return {data, decryptCharstring(data, cipher.size(), lenIV)};
 }
 
-bool measure(const PrivateEntries& entries, FontGlyphs& glyphs) {
+// Why a glyph can't be read at all, for the one-line message.
+const char* refusal(CharstringOutcome outcome) {
+    return outcome == CharstringOutcome::TooDeep ? "Subrs nested deeper than 10 levels"
+                                                 : "charstring too costly to run (Subrs calling each other too often)";
+}
+
+// Every glyph is run even when one already leaves the font to FreeType:
+// FreeType has no bound on the work of a charstring, so none may reach it
+// that this reader did not see end.
+NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::string& reason) {
     std::vector<std::string_view> subrs;
     subrs.reserve(entries.subrs.size());
     for (std::string_view subr : entries.subrs) subrs.push_back(decryptedInPlace(subr, entries.lenIV));
@@ -136,36 +146,50 @@ bool measure(const PrivateEntries& entries, FontGlyphs& glyphs) {
     glyphs.byIndex.reserve(entries.charStrings.size() + 1);
     glyphs.byIndex.emplace_back();  // .notdef goes first, as in FreeType
     glyphs.byIndex[0].name = ".notdef";
+    NativeOutcome result = NativeOutcome::Measured;
+    long budget = kFontWork;
     CharstringGlyph outline;
     for (const auto& entry : entries.charStrings) {
-        outline = CharstringGlyph{};
-        if (!runCharstring(decryptedInPlace(entry.second, entries.lenIV), subrs, outline)) return false;
+        CharstringOutcome ran = runCharstring(decryptedInPlace(entry.second, entries.lenIV), subrs, outline, budget);
         bool notdef = entry.first == ".notdef";
         if (!notdef) glyphs.byIndex.emplace_back();
         MeasuredGlyph& glyph = notdef ? glyphs.byIndex[0] : glyphs.byIndex.back();
         glyph.name = entry.first;
-        glyph.width = std::lround(outline.width);
-        glyph.box = outline.box;
+        if (ran == CharstringOutcome::Measured && !setMeasurement(glyph, outline.width, outline.box))
+            ran = CharstringOutcome::Broken;  // out of range
+        if (ran == CharstringOutcome::TooDeep || ran == CharstringOutcome::TooCostly) {
+            reason = "glyph " + std::string(entry.first) + ": " + refusal(ran);
+            return NativeOutcome::Refused;
+        }
+        if (ran != CharstringOutcome::Measured) result = NativeOutcome::LeaveToFreeType;
     }
-    return true;
+    return result;
 }
 
 }  // namespace
 
-bool readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs) {
+NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs, std::string& reason) {
     Type1Program program;
     ClearTextEntries clear;
     PrivateEntries privateDict;
     FontMetrics read;
-    if (!splitType1Program(bytes, program) || !readClearText(program.clearText, read, clear) ||
-        !readPrivate({program.privateText, program.privateSize}, privateDict))
-        return false;
+    if (!splitType1Program(bytes, program)) {
+        reason = "not a Type 1 font program (PFB or PFA)";
+        return NativeOutcome::Refused;
+    }
+    if (!readPrivate({program.privateText, program.privateSize}, privateDict)) {
+        reason = "the private part of the font can't be read";
+        return NativeOutcome::Refused;
+    }
+    bool clearTextOk = readClearText(program.clearText, read, clear);
     // FreeType numbers the glyphs in CharStrings order but swaps .notdef
     // into place 0; the reader must agree for the unencoded glyphs' order.
     auto& cs = privateDict.charStrings;
     for (size_t i = 1; i < cs.size(); ++i)
         if (cs[i].first == ".notdef") std::swap(cs[0], cs[i]);
-    if (!measure(privateDict, glyphs)) return false;
+    NativeOutcome measured = measure(privateDict, glyphs, reason);
+    if (measured != NativeOutcome::Measured) return measured;
+    if (!clearTextOk) return NativeOutcome::LeaveToFreeType;
     std::map<std::string_view, int> indexOf;
     for (size_t i = 0; i < glyphs.byIndex.size(); ++i) indexOf.emplace(glyphs.byIndex[i].name, static_cast<int>(i));
     for (int code = 0; code < 256; ++code) {
@@ -173,5 +197,5 @@ bool readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& gly
         glyphs.indexOfCode[code] = found == indexOf.end() ? 0 : found->second;
     }
     metrics = read;
-    return true;
+    return NativeOutcome::Measured;
 }

@@ -1,5 +1,8 @@
 #include "type1afm/type1_charstring.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kStackSize = 24;
@@ -18,7 +21,23 @@ struct Interpreter {
     Point drawnTo;
     CharstringGlyph* glyph = nullptr;
     bool ended = false;
+    CharstringOutcome fault = CharstringOutcome::Broken;  // why run gave false
+    bool unsupported = false;
+    long work = 0;  // left of the glyph's budget
 };
+
+bool fail(Interpreter& in, CharstringOutcome why) {
+    in.fault = why;
+    return false;
+}
+
+// An operand as an integer (an operator's count, an index), if it is one
+// an int can hold.
+bool integerOperand(double value, int& out) {
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) return false;
+    out = static_cast<int>(value);
+    return true;
+}
 
 bool push(Interpreter& in, double value) {
     if (in.depth >= kStackSize) return false;
@@ -86,13 +105,22 @@ bool escape(Interpreter& in, int op) {
             a[in.depth - 2] /= a[in.depth - 1];
             --in.depth;
             return true;
-        case 16: {  // callothersubr: only hint replacement (3) hands its argument back
-            if (in.depth < 2) return false;
-            int number = static_cast<int>(a[--in.depth]);
-            int count = static_cast<int>(a[--in.depth]);
-            if (number != 3 || count != 1 || in.depth < 1) return false;
-            in.otherResults[0] = a[--in.depth];
-            in.others = 1;
+        case 6:  // seac: the accented glyph is made of two others
+            in.unsupported = true;
+            in.ended = true;
+            return true;
+        case 16: {  // callothersubr: only hint replacement (3) is ours to handle
+            int number = 0;
+            int count = 0;
+            if (in.depth < 2 || !integerOperand(a[in.depth - 1], number) || !integerOperand(a[in.depth - 2], count))
+                return false;
+            in.depth -= 2;
+            if (count < 0 || count > in.depth) return false;
+            if (number != 3 || count != 1) in.unsupported = true;
+            // Every OtherSubr is taken to hand its arguments back, so that
+            // the pops after it find what they expect and the run goes on.
+            in.others = 0;
+            while (count-- > 0) in.otherResults[in.others++] = a[--in.depth];
             return true;
         }
         case 17:  // pop
@@ -139,8 +167,10 @@ bool command(Interpreter& in, int op, int level) {
             closeContour(in);
             break;
         case 10: {  // callsubr; the subroutine may end the glyph
-            if (n < 1 || level >= kSubrDepth) return false;
-            int index = static_cast<int>(a[--in.depth]);
+            if (n < 1) return false;
+            if (level >= kSubrDepth) return fail(in, CharstringOutcome::TooDeep);
+            int index = 0;
+            if (!integerOperand(a[--in.depth], index)) return false;
             if (index < 0 || index >= static_cast<int>(in.subrs->size())) return false;
             return run(in, (*in.subrs)[index], level + 1);
         }
@@ -180,6 +210,10 @@ bool command(Interpreter& in, int op, int level) {
 // in a local while it pushes them and looks at in.ended only after a
 // command.
 bool run(Interpreter& in, std::string_view code, int level) {
+    // Each pass over a charstring costs its length however soon it
+    // returns: a bound on the bytes walked, and at least one per call.
+    in.work -= static_cast<long>(code.size()) + 1;
+    if (in.work < 0) return fail(in, CharstringOutcome::TooCostly);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(code.data());
     const unsigned char* end = p + code.size();
     int depth = in.depth;
@@ -220,10 +254,16 @@ bool run(Interpreter& in, std::string_view code, int level) {
 
 }  // namespace
 
-bool runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs, CharstringGlyph& glyph) {
+CharstringOutcome runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs,
+                                CharstringGlyph& glyph, long& budget) {
     Interpreter in;
     in.subrs = &subrs;
     in.glyph = &glyph;
+    in.work = std::min(kGlyphWork, budget);
     glyph = CharstringGlyph{};
-    return run(in, charstring, 0) && in.ended;
+    bool ran = run(in, charstring, 0);
+    budget -= std::min(kGlyphWork, budget) - std::max(in.work, 0L);
+    if (!ran) return in.fault;
+    if (!in.ended) return CharstringOutcome::Broken;
+    return in.unsupported ? CharstringOutcome::Unsupported : CharstringOutcome::Measured;
 }

@@ -11,7 +11,26 @@ struct CharstringGlyph {
     Box box;  // exact, of the outline as drawn
 };
 
-// Interprets a decrypted charstring with the font's decrypted Subrs. False
-// for what this reader leaves to FreeType (seac, flex and other
-// OtherSubrs but hint replacement) and for broken charstrings.
-bool runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs, CharstringGlyph& glyph);
+enum class CharstringOutcome {
+    Measured,
+    // seac, flex and the other OtherSubrs but hint replacement: the run
+    // went on to the end to weigh the work, but the box is FreeType's to
+    // find.
+    Unsupported,
+    Broken,     // stack faults, unknown operators, a missing Subr
+    TooDeep,    // Subrs nested deeper than the format's 10 levels
+    TooCostly,  // more work than any sane glyph takes (Subrs fanning out)
+};
+
+// The most charstring bytes one glyph may walk through, its Subrs' bytes
+// counted at every call: a few times the largest charstring the format
+// admits, with Subrs called hundreds of times.
+constexpr long kGlyphWork = 4L << 20;
+// The same for all glyphs of a font together: far above the heaviest
+// plane's, far below what keeps a run waiting.
+constexpr long kFontWork = 256L << 20;
+
+// Interprets a decrypted charstring with the font's decrypted Subrs;
+// budget is what is left of the font's work and shrinks by this glyph's.
+CharstringOutcome runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs,
+                                CharstringGlyph& glyph, long& budget);

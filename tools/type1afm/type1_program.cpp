@@ -2,6 +2,7 @@
 
 #include "type1afm/type1_cipher.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,7 @@ bool splitPfb(std::string& file, Type1Program& program) {
         if (at + 6 > file.size()) return false;
         std::size_t length = 0;
         for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(file[at + 2 + i]);
-        if (at + 6 + length > file.size() || (type != 1 && type != 2)) return false;
+        if (length > file.size() - at - 6 || (type != 1 && type != 2)) return false;
         if (type == 2) {
             if (!binary) binary = &file[at + 6];
             std::memmove(binary + binarySize, &file[at + 6], length);
@@ -117,7 +118,9 @@ bool parseNumber(std::string_view word, double& value) {
     std::string copy(word);
     char* parsedEnd = nullptr;
     value = std::strtod(copy.c_str(), &parsedEnd);
-    return *parsedEnd == '\0';
+    // strtod also takes "nan", "inf" and 1e999, none of which a font may
+    // hand on as a value.
+    return *parsedEnd == '\0' && std::isfinite(value);
 }
 
 }  // namespace
@@ -198,9 +201,12 @@ Token nextToken(TokenScanner& s) {
             return token;
         }
         token.kind = TokenKind::Word;
-        std::size_t length = static_cast<std::size_t>(s.lastNumber);
-        if ((token.text == "RD" || token.text == "-|") && countBefore && s.lastNumber >= 0 &&
-            s.at + 1 + length <= text.size()) {
+        // The count is checked against what is left before it becomes a
+        // size: a huge one must neither wrap nor reach past the text.
+        bool binary = (token.text == "RD" || token.text == "-|") && countBefore && s.at < text.size() &&
+                      s.lastNumber >= 0 && s.lastNumber <= static_cast<double>(text.size() - s.at - 1);
+        if (binary) {
+            auto length = static_cast<std::size_t>(s.lastNumber);
             token.kind = TokenKind::Binary;
             token.text = text.substr(s.at + 1, length);  // one blank separates the data
             s.at += 1 + length;
