@@ -66,7 +66,7 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
         if (status) {
             text.size = entryStart;
             std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(), entry.glyph,
-                         slot, freetypeErrorText(status).c_str());
+                         slot, glyphErrorText(status).c_str());
             entry = SlotGlyph{0, ".notdef"};
             continue;
         }
