@@ -61,7 +61,7 @@ std::vector<std::string> childEnvironment(const Sandbox& box, const RunOptions& 
         if (entry.rfind("PATH=", 0) != 0 && entry.rfind("FAKE_", 0) != 0) env.push_back(entry);
     }
     std::string toolDir = options.withFtdump ? box.binDir : box.binDir + "-noftdump";
-    env.push_back("PATH=" + toolDir + ":/usr/bin:/bin");
+    env.push_back("PATH=" + (options.path.empty() ? toolDir + ":/usr/bin:/bin" : options.path));
     env.push_back("HZ_SANDBOX=" + box.dir);
     for (const auto& [key, value] : options.environment) env.push_back(key + "=" + value);
     return env;

@@ -23,6 +23,7 @@ struct RunResult {
 struct RunOptions {
     std::map<std::string, std::string> environment;  // added to the fakes' controls
     bool withFtdump = true;
+    std::string path;    // PATH of the run; empty: the fakes, then /usr/bin:/bin
     long fileLimit = 0;  // RLIMIT_NOFILE for the run, 0: unchanged
 };
 

@@ -2,6 +2,8 @@
 // scratch font map and the files filed into the tree.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_harness.h"
 
@@ -122,6 +124,92 @@ TEST(Quoting, VerboseEchoShowsTheLineAsHandedToTheShell) {
     RunResult r = runHzplanes(box, {"-v", "-c", "a b.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find("-f SongPS 'a b.ttf' -o gbsong01.ps\n"), std::string::npos) << r.err;
+}
+
+int occurrences(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// A tool that can't be started costs its plane, not the run: one line per
+// attempt in the shell's words, every later step and plane still runs.
+TEST(ToolStart, AToolThatCanNotBeStartedIsNamedAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        std::string faceDefinitions;
+        void (*prepare)(const Sandbox& box);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing from PATH", "song songsl SongPS 77\n",
+         [](const Sandbox& box) { unlink((box.binDir + "/ttf2pfb").c_str()); },
+         "hzplanes: ttf2pfb: not found\n"},
+        {"not executable", "song songsl SongPS 77\n",
+         [](const Sandbox& box) { chmod((box.binDir + "/type1afm").c_str(), 0644); },
+         "hzplanes: type1afm: Permission denied\n"},
+        // One word of afm2tfm's slanted run is over the system's limit for
+        // a single argument (128 KiB on Linux).
+        {"argument over the system's limit",
+         "song " + std::string(140 * 1024, 's') + " SongPS 77\n", [](const Sandbox&) {},
+         "hzplanes: afm2tfm: Argument list too long\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box = makeSandbox(c.faceDefinitions);
+        c.prepare(box);
+        RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(occurrences(r.err, c.message), 35) << r.err.substr(0, 2000);
+        EXPECT_NE(r.err.find("\n! 35 of 35 subfonts incomplete: gbsong01 "), std::string::npos);
+        // The other tools ran for every plane.
+        EXPECT_EQ(occurrences(readFile(box.dir + "/tools.log"), "t1asm [-b]"), 35);
+        EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+    }
+}
+
+TEST(ToolStart, AMissingFtdumpIsNamedBeforeTheProbeGivesUp) {
+    Sandbox box = makeSandbox();
+    RunOptions options;
+    options.path = box.binDir + "-noftdump";
+    RunResult r = runHzplanes(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_EQ(r.err,
+              "simsun.ttf\nhzplanes: ftdump: not found\nError: file encoding not supported.");
+    EXPECT_FALSE(exists(box.dir + "/fonts"));
+}
+
+// As the shell searches: an empty entry of PATH is the working directory.
+TEST(ToolStart, AnEmptyPathEntryIsTheWorkingDirectory) {
+    Sandbox box = makeSandbox();
+    ASSERT_EQ(rename((box.binDir + "/ttf2pfb").c_str(), (box.dir + "/ttf2pfb").c_str()), 0);
+    RunOptions options;
+    options.path = box.binDir + "::/usr/bin:/bin";
+    RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(occurrences(readFile(box.dir + "/tools.log"), "ttf2pfb [-a]"), 35);
+}
+
+// t1asm's "> FILE": the file is made as the shell makes it, readable and
+// writable as far as the umask allows, and a file that can't be made is
+// named and keeps the tool from running.
+TEST(ToolStart, TheRedirectedFileIsMadeAsTheShellWould) {
+    Sandbox box = makeSandbox();
+    mkdir((box.dir + "/gbsong02.pfb").c_str(), 0755);
+    mode_t saved = umask(002);
+    RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"});
+    umask(saved);
+    EXPECT_EQ(occurrences(r.err, "hzplanes: cannot create gbsong02.pfb: Is a directory\n"), 1)
+        << r.err;
+    std::string log = readFile(box.dir + "/tools.log");
+    EXPECT_EQ(log.find("t1asm [-b] [gbsong02.ps]"), std::string::npos);
+    EXPECT_NE(log.find("t1asm [-b] [gbsong03.ps]"), std::string::npos);
+    struct stat installed {};
+    ASSERT_EQ(stat((box.dir + "/fonts/type1/chinese/gbsong/gbsong01.pfb").c_str(), &installed), 0);
+    EXPECT_EQ(installed.st_mode & 0777, 0664u);
 }
 
 }  // namespace
