@@ -6,7 +6,8 @@
 #   install_test.sh CASE SCRATCH
 #
 # Environment (set by CMake): HZ_BIN_DIR (hzplanes), HZ_INSTALL (the
-# command under test), HZ_SOURCE_DIR.
+# command under test), HZ_SOURCE_DIR; for the case release HZ_CMAKE,
+# HZ_BUILD_DIR, HZ_VERSION and HZ_CONVERTERS (ttf2pfb:type1afm).
 set -eu
 
 case_name=$1
@@ -292,6 +293,28 @@ usage)
 --tree t --updmap|2|--updmap: only for TEXMFHOME or --system
 --tree t|1|pdftex/config: no family map
 EOF
+    ;;
+release)
+    # cmake --install: the programs, hzplanes-install beside hzplanes, the
+    # face definitions, the README named with the version, the licence.
+    "$HZ_CMAKE" --install "$HZ_BUILD_DIR" --prefix "$scratch/prefix" > "$scratch/install.log" 2>&1 ||
+        { tail -n 5 "$scratch/install.log" >&2; fail "cmake --install failed"; }
+    for f in bin/hzplanes bin/hzplanes-install share/hzplanes/hzplanes.ini \
+             "share/doc/hzplanes/README-$HZ_VERSION.md" share/doc/hzplanes/LICENSE; do
+        [ -s "$scratch/prefix/$f" ] || fail "$f not installed"
+    done
+    [ -x "$scratch/prefix/bin/hzplanes-install" ] || fail "bin/hzplanes-install is not executable"
+    "$scratch/prefix/bin/hzplanes-install" --help | grep -q '^usage: hzplanes-install' ||
+        fail "the installed hzplanes-install does not run"
+    grep -q '^MIT License' "$scratch/prefix/share/doc/hzplanes/LICENSE" || fail "LICENSE is not the MIT licence"
+    if [ -n "${HZ_CONVERTERS:-}" ]; then
+        for tool in $(echo "$HZ_CONVERTERS" | tr : ' '); do
+            name=$(basename "$tool")
+            [ -x "$scratch/prefix/bin/$name" ] || fail "bin/$name not installed"
+            out=$("$tool" --version) || fail "$name --version: exit $?"
+            [ "$out" = "$name (hzplanes) $HZ_VERSION" ] || fail "$name --version prints '$out'"
+        done
+    fi
     ;;
 *) fail "unknown case" ;;
 esac

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/version.h"
 #include "ttf2pfb/options.h"
 #include "ttf2pfb/plane_font.h"
 
 int main(int argc, char** argv) {
+    if (printVersionIfAsked(argc, argv, "ttf2pfb")) return 0;
     if (argc < 2) {
         std::fprintf(stderr, "%s\n", usageText());
         return 2;

@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/version.h"
 #include "type1afm/afm_writer.h"
 #include "type1afm/font_metrics.h"
 
 int main(int argc, char** argv) {
+    if (printVersionIfAsked(argc, argv, "type1afm")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: type1afm FONT.pfb\n");
         return 2;
