@@ -3,6 +3,7 @@
 #
 #   typeset_test.sh convert SCHEME WORK
 #   typeset_test.sh route SCHEME ROUTE WORK
+#   typeset_test.sh install SCHEME RUN WORK   (a run made elsewhere, into WORK)
 #
 # SCHEME: gbk-compact (-c -gbk), gbk (-gbk), default (no option).
 # ROUTE:  dvips (latex, dvips with cjk.map, ps2pdf), pdftex (pdflatex with
@@ -95,11 +96,21 @@ do_convert() {
      PATH=$HZ_BIN_DIR:$HZ_TOOLS_DIR:$PATH hzplanes $options "$HZ_FONT" song \
          > hzplanes.out 2>&1) ||
         { tail -n 5 "$work/run/hzplanes.out" >&2; fail "hzplanes $options failed"; }
-    check_tree "$work/run"
-    hz_install_tree "$work/run" "$work/texmf" "$family" "$HZ_FONT" ||
+    do_install "$1" "$work/run" "$work"
+}
+
+# The tree of a run made elsewhere (RUN, e.g. by the Windows build) into
+# WORK/texmf, checked as a run of this script is.
+do_install() {
+    scheme_settings "$1"
+    run=$2 work=$3
+    need_tools kpsewhich
+    check_tree "$run"
+    rm -rf "$work/texmf" "$work/scratch"
+    hz_install_tree "$run" "$work/texmf" "$family" "$HZ_FONT" ||
         fail "installing into $work/texmf failed"
     hz_private_tex "$work/texmf" "$work/scratch"
-    first=$(awk 'NR == 1 {print $1}' "$work/run/cjk.map")
+    first=$(awk 'NR == 1 {print $1}' "$run/cjk.map")
     check_lookup "$work/texmf"
 }
 
@@ -176,5 +187,6 @@ do_route() {
 case ${1:-} in
     convert) [ $# -eq 3 ] || fail "usage: convert SCHEME WORK"; do_convert "$2" "$3" ;;
     route) [ $# -eq 4 ] || fail "usage: route SCHEME ROUTE WORK"; do_route "$2" "$3" "$4" ;;
+    install) [ $# -eq 4 ] || fail "usage: install SCHEME RUN WORK"; do_install "$2" "$3" "$4" ;;
     *) fail "usage: typeset_test.sh convert|route ..." ;;
 esac

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/file_moves.h"
+#include "common/native_files.h"
 
 namespace {
 

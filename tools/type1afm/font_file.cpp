@@ -4,29 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-namespace {
-
-bool isRegularFile(const std::string& path, std::string& error) {
-    std::error_code failure;
-    std::filesystem::file_status status = std::filesystem::status(path, failure);
-    if (failure) {
-        error = path + ": " + failure.message();
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = path + ": not a regular file";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "common/native_files.h"
 
 bool readFontFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error) {
-    if (!isRegularFile(path, error)) return false;
+    if (!checkRegularFile(path, error)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = path + ": " + std::strerror(errno);

@@ -1,0 +1,215 @@
+#!/bin/sh
+# The Windows programs of the release archive under Wine, with the real
+# tools: ftdump.exe, ttf2pfb.exe, type1afm.exe and hzplanes.exe from the
+# archive, t1asm.exe cross-built from t1utils, and the system's afm2tfm
+# reached through a bridge (afm2tfm_bridge.cpp): the Windows afm2tfm.exe
+# hands each call to a server in this script, which runs afm2tfm on Linux
+# and hands its output and exit status back.
+#
+#   chain_test.sh convert FONT FACE WORK
+#       hzplanes.exe -c -gbk FONT FACE under Wine in WORK/windows and the
+#       Linux build in WORK/linux; every file of the two trees must be
+#       byte-identical, except the texts that hzplanes writes itself, which
+#       must differ only by CR LF.
+#   chain_test.sh narrow-names LOCALE NAME WORK
+#       one plane through ttf2pfb.exe, t1asm.exe and type1afm.exe under
+#       Wine in the ANSI code page of LOCALE, to files named NAME.ps,
+#       NAME.pfb, NAME.afm; no .part file may stay behind.
+#
+# Environment (set by CMake): HZ_WINE, HZ_ZIP, HZ_T1ASM_EXE, HZ_BRIDGE_EXE,
+# HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_SOURCE_DIR; WINEPREFIX.
+set -eu
+
+fail() {
+    echo "chain_test: $*" >&2
+    exit 1
+}
+
+export WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY || true
+
+# The Windows name of a path of this machine (Wine's drive Z:).
+windows_path() {
+    printf 'Z:%s' "$1" | tr / '\\'
+}
+
+# The programs of the archive, unpacked as a user would, and the two test
+# programs beside them.
+unpack_programs() {
+    rm -rf "$1"
+    mkdir -p "$1/dist" "$1/test"
+    (cd "$1/dist" && unzip -q "$HZ_ZIP") || fail "unzip $HZ_ZIP failed"
+    cp "$HZ_T1ASM_EXE" "$1/test/t1asm.exe"
+    cp "$HZ_BRIDGE_EXE" "$1/test/afm2tfm.exe"
+}
+
+# --- The afm2tfm bridge ------------------------------------------------------
+
+# Answers the requests that afm2tfm.exe leaves in $1 until $1/stop exists.
+serve_bridge() {
+    while [ ! -e "$1/stop" ]; do
+        served=
+        for req in "$1"/*.req; do
+            [ -e "$req" ] || continue
+            served=yes
+            id=${req%.req}
+            # The first line is the Windows working directory on drive Z:.
+            cwd=$(head -n 1 "$req" | tr -d '\r' | sed 's/^[Zz]://' | tr '\\' /)
+            status=0
+            (cd "$cwd" && sed 1d "$req" | tr '\n' '\0' | xargs -0 afm2tfm) \
+                > "$id.out" 2>&1 || status=$?
+            rm -f "$req"
+            echo "$status" > "$id.st"
+            mv "$id.st" "$id.status"
+        done
+        [ -n "$served" ] || sleep 0.005
+    done
+}
+
+# --- One run each on Windows and Linux ---------------------------------------
+
+# run_windows DIR FONT FACE: hzplanes.exe -c -gbk in DIR, the font linked
+# in under its own name, so that both runs name it alike.
+run_windows() {
+    bridge=$work/bridge
+    rm -rf "$1" "$bridge"
+    mkdir -p "$1" "$bridge"
+    cp "$work/programs/dist/hzplanes.ini" "$1/"
+    ln -s "$2" "$1/"
+    serve_bridge "$bridge" &
+    server=$!
+    status=0
+    (cd "$1" &&
+     HZBRIDGE_DIR=$(windows_path "$bridge") \
+     WINEPATH="$(windows_path "$work/programs/dist");$(windows_path "$work/programs/test")" \
+         "$HZ_WINE" hzplanes.exe -c -gbk "$(basename "$2")" "$3" \
+         > ../windows.out 2> ../windows.err < /dev/null) || status=$?
+    : > "$bridge/stop"
+    wait "$server" || true
+    return $status
+}
+
+run_linux() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp "$HZ_SOURCE_DIR/hzplanes.ini" "$1/"
+    ln -s "$2" "$1/"
+    (cd "$1" &&
+     PATH=$HZ_BIN_DIR:$HZ_TOOLS_DIR:$PATH hzplanes -c -gbk "$(basename "$2")" "$3" \
+         > ../linux.out 2>&1) || { tail -n 5 "$work/linux.out" >&2; fail "the Linux run failed"; }
+}
+
+# Wine now and then botches a process start under load; such a run proves
+# nothing about the programs and is repeated once.
+wine_botched() {
+    grep -q -e 'failed to map the shared user data' -e 'Inconsistency detected by ld.so' \
+        "$work/windows.out" "$work/windows.err"
+}
+
+# --- The comparison ----------------------------------------------------------
+
+# The files of a run's tree, without the font and the face definitions that
+# the test put there.
+tree_files() {
+    (cd "$1" && find . -type f ! -name hzplanes.ini | sort)
+}
+
+# Files under fonts/ and dvips/ come from the tools and must be the same
+# bytes; every other file hzplanes writes itself, as text in the platform's
+# line ends.
+compare_trees() {
+    tree_files "$1" > "$work/linux.files"
+    tree_files "$2" > "$work/windows.files"
+    diff "$work/linux.files" "$work/windows.files" > "$work/files.diff" ||
+        { head -n 20 "$work/files.diff" >&2; fail "the two trees hold different files (< Linux, > Windows)"; }
+    [ "$(grep -c . "$work/linux.files")" -gt 400 ] || fail "only $(grep -c . "$work/linux.files") files made"
+    bad=
+    texts=0
+    while IFS= read -r f; do
+        case $f in
+            ./fonts/* | ./dvips/*)
+                cmp -s "$1/$f" "$2/$f" || bad="$bad $f" ;;
+            *)
+                texts=$((texts + 1))
+                if grep -q "$(printf '\r')" "$1/$f" ||
+                   ! sed 's/$/\r/' "$1/$f" | cmp -s - "$2/$f"; then
+                    bad="$bad $f"
+                fi ;;
+        esac
+    done < "$work/linux.files"
+    [ -z "$bad" ] || fail "differ between the Linux and the Windows run:$bad"
+    [ "$texts" -ge 8 ] || fail "only $texts texts of hzplanes compared"
+}
+
+do_convert() {
+    font=$1 face=$2 work=$3
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+    for t in unzip afm2tfm xargs; do
+        command -v "$t" > /dev/null || fail "$t not found on PATH (scripts/install-deps.sh installs it)"
+    done
+    unpack_programs "$work/programs"
+    run_linux "$work/linux" "$font" "$face"
+    status=0
+    run_windows "$work/windows" "$font" "$face" || status=$?
+    if [ "$status" -ne 0 ] && wine_botched; then
+        status=0
+        run_windows "$work/windows" "$font" "$face" || status=$?
+    fi
+    [ "$status" -eq 0 ] ||
+        { tail -n 8 "$work/windows.out" "$work/windows.err" >&2; fail "hzplanes.exe exited with $status"; }
+    [ ! -e "$work/windows/cjk.Fontmap" ] || fail "cjk.Fontmap left behind"
+    compare_trees "$work/linux" "$work/windows"
+}
+
+# --- Names in the ANSI code page ---------------------------------------------
+
+do_narrow_names() {
+    locale=$1 name=$2 work=$3
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+    unpack_programs "$work/programs"
+    # Wine takes its ANSI code page from the locale's name and reads the
+    # arguments in the locale's charset; the locale is compiled here.
+    mkdir -p "$work/locale"
+    localedef -i "${locale%%.*}" -f UTF-8 "$work/locale/$locale" > /dev/null 2>&1 || true
+    [ -f "$work/locale/$locale/LC_CTYPE" ] ||
+        { echo "localedef can't make $locale here (Debian package locales): skipped"; exit 77; }
+    font=$HZ_FONT
+    dir=$work/run
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    ln -s "$font" "$dir/"
+    set -- -a -pid 3 -eid 1 -gbk -force UGBK -plane 83 -c -uid 4100083 -f HZSong83 "$(basename "$font")"
+    dist=$work/programs/dist
+    (cd "$dir" &&
+     export LOCPATH="$work/locale" LC_ALL=$locale &&
+     "$HZ_WINE" "$dist/ttf2pfb.exe" "$@" -o "$name.ps" &&
+     "$HZ_WINE" "$work/programs/test/t1asm.exe" -b "$name.ps" "$name.pfb" &&
+     "$HZ_WINE" "$dist/type1afm.exe" "$name.pfb") > "$work/wine.out" 2>&1 ||
+        { cat "$work/wine.out" >&2; fail "converting plane 83 to $name failed under Wine"; }
+    # The same plane by the Linux tools, to a plain name.
+    (cd "$dir" &&
+     PATH=$HZ_TOOLS_DIR:$PATH ttf2pfb "$@" -o plain.ps &&
+     t1asm -b plain.ps plain.pfb && PATH=$HZ_TOOLS_DIR:$PATH type1afm plain.pfb) ||
+        fail "converting plane 83 on Linux failed"
+    left=$(cd "$dir" && find . -name '*.part')
+    [ -z "$left" ] || fail "left behind: $left"
+    for ext in ps enc pfb afm; do
+        [ -s "$dir/$name.$ext" ] || fail "$name.$ext not made"
+    done
+    # The encoding's own name is made of the file name's bytes, which differ
+    # between the code page and UTF-8; the rest is the same.
+    for ext in ps pfb afm; do
+        cmp -s "$dir/plain.$ext" "$dir/$name.$ext" || fail "$name.$ext differs from the Linux tools' file"
+    done
+    sed 1d "$dir/plain.enc" > "$work/plain.rest"
+    sed 1d "$dir/$name.enc" | cmp -s - "$work/plain.rest" ||
+        fail "$name.enc differs from the Linux tools' file beyond its name"
+}
+
+case ${1:-} in
+    convert) [ $# -eq 4 ] || fail "usage: convert FONT FACE WORK"; do_convert "$2" "$3" "$4" ;;
+    narrow-names) [ $# -eq 4 ] || fail "usage: narrow-names LOCALE NAME WORK"; do_narrow_names "$2" "$3" "$4" ;;
+    *) fail "usage: chain_test.sh convert|narrow-names ..." ;;
+esac
