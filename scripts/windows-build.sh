@@ -113,3 +113,23 @@ for exe in "$dist"/*.exe "$out/test/t1asm.exe"; do
         esac
     done
 done
+
+# Our own texts with CR LF line ends, for Notepad and type; FreeType's
+# licence texts as FreeType ships them.
+crlf() {
+    sed 's/\r$//; s/$/\r/' "$1"
+}
+ft_year=$(sed -n 's/.*Copyright (C) [0-9]*-\([0-9]*\) by.*/\1/p' "$freetype_src/include/freetype/freetype.h" | head -n 1)
+[ -n "$ft_year" ] || fail "no copyright year in FreeType's freetype.h"
+crlf "$top/scripts/windows/README-windows.txt" |
+    sed "s/@VERSION@/$version/; s/@FREETYPE_YEAR@/$ft_year/" > "$dist/README-windows.txt"
+crlf "$top/LICENSE" > "$dist/LICENSE.txt"
+cp "$top/hzplanes.ini" "$dist/hzplanes.ini"
+cp "$freetype_src/docs/FTL.TXT" "$dist/FTL.TXT"
+cp "$freetype_src/LICENSE.TXT" "$dist/FreeType-LICENSE.TXT"
+
+zipfile=$out/hzplanes-$version-win64.zip
+rm -f "$zipfile"
+(cd "$dist" && zip -q -X "$zipfile" hzplanes.exe ttf2pfb.exe type1afm.exe ftdump.exe \
+    hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT FreeType-LICENSE.TXT)
+echo "windows-build: $zipfile ($(wc -c < "$zipfile") bytes)"
