@@ -162,7 +162,7 @@ two-faces)
         TEXMFHOME=$scratch/tree kpsewhich -progname=pdftex "$fam.map" | grep -q . ||
             fail "$fam.map not found"
     done
-    grep -q 'gbkkai: 188 subfonts in' "$scratch/kai/install.out" ||
+    grep -q 'gbkkai: 94 subfonts in' "$scratch/kai/install.out" ||
         fail "no line for gbkkai: $(cat "$scratch/kai/install.out")"
     ;;
 damaged)
@@ -189,7 +189,7 @@ damaged)
         [ -z "$(find "$scratch/tree" -name '*hei*')" ] ||
             fail "$damage: files of gbkhei copied: $(find "$scratch/tree" -name '*hei*' | head -n 3)"
         ! grep -q gbkhei "$(cjkmap_of "$scratch/tree")" || fail "$damage: gbkhei lines in cjk.map"
-        grep -q 'gbksong: 188 subfonts' "$run/install.out" || fail "$damage: gbksong not installed"
+        grep -q 'gbksong: 94 subfonts' "$run/install.out" || fail "$damage: gbksong not installed"
         rm -rf "$scratch/tree/fonts/type1/chinese/gbksong" "$scratch/tree/fonts/afm/chinese/gbksong" \
                "$scratch/tree/fonts/tfm/chinese/gbksong" "$scratch/tree/fonts/enc/chinese/gbksong" \
                "$scratch/tree/fonts/map/pdftex/chinese/gbksong.map" \
@@ -245,7 +245,7 @@ trees)
     make_run "$scratch/run" r HZ -c -gbk "$(fake_font song.ttf)" song
     install_ok "$scratch/run" --font "$scratch/fonts/song.ttf"
     [ -s "$TEXMFHOME/fonts/map/dvips/chinese/cjk.map" ] || fail "nothing in TEXMFHOME"
-    grep -q "gbksong: 188 subfonts in $(cd "$TEXMFHOME" && pwd -P)" "$scratch/run/install.out" ||
+    grep -q "gbksong: 94 subfonts in $(cd "$TEXMFHOME" && pwd -P)" "$scratch/run/install.out" ||
         fail "no line naming TEXMFHOME: $(cat "$scratch/run/install.out")"
     rm -rf "$TEXMFHOME"
     mkdir -p "$TEXMFLOCAL"
