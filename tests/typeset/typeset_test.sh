@@ -107,8 +107,9 @@ do_install() {
     need_tools kpsewhich
     check_tree "$run"
     rm -rf "$work/texmf" "$work/scratch"
-    hz_install_tree "$run" "$work/texmf" "$family" "$HZ_FONT" ||
-        fail "installing into $work/texmf failed"
+    (cd "$run" && "$HZ_SOURCE_DIR/scripts/hzplanes-install" --tree "$work/texmf" --font "$HZ_FONT") \
+        > "$work/install.out" 2>&1 ||
+        { cat "$work/install.out" >&2; fail "hzplanes-install --tree $work/texmf failed"; }
     hz_private_tex "$work/texmf" "$work/scratch"
     first=$(awk 'NR == 1 {print $1}' "$run/cjk.map")
     check_lookup "$work/texmf"
