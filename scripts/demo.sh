@@ -83,8 +83,8 @@ cp "$top/hzplanes.ini" "$demo/"
 (cd "$demo" &&
  PATH=$build:$build/tools:$PATH logged hzplanes -c -gbk "$font" song)
 
-stage "installing the subfonts into the TeX tree demo/texmf" install
-logged hz_install_tree "$demo" "$demo/texmf" gbksong "$font"
+stage "installing the subfonts into the TeX tree demo/texmf (hzplanes-install)" install
+(cd "$demo" && logged "$top/scripts/hzplanes-install" --tree "$demo/texmf" --font "$font")
 hz_private_tex "$demo/texmf" "$demo/scratch"
 
 for route in dvips pdftex dvipdfmx; do

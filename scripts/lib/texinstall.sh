@@ -1,28 +1,7 @@
-# Shell functions shared by scripts/demo.sh and the typesetting tests: the
-# steps that install a hzplanes run into a TeX tree and typeset with it.
-# They are the steps the README's "Installing into TeX" section gives.
+# Shell functions shared by scripts/demo.sh and the typesetting tests: a
+# private TeX for a tree that scripts/hzplanes-install filled, and the
+# typesetting routes through dvips, pdfTeX and dvipdfmx.
 # Source this file; every function returns non-zero on failure.
-
-# hz_install_tree WORKDIR TREE FAMILY FONTFILE
-# Files the output of one hzplanes run (in WORKDIR, family directory name
-# FAMILY, e.g. gbksong) into the TeX tree TREE where kpathsea finds each kind
-# of file without changed search paths: fonts/ and tex/ as they are, the
-# encoding files under fonts/enc, the maps under fonts/map/<driver>, the
-# TrueType file (which the pdfTeX map names) under fonts/truetype.
-hz_install_tree() {
-    hz_work=$1 hz_tree=$2 hz_family=$3 hz_font=$4
-    mkdir -p "$hz_tree/fonts/enc/chinese" \
-             "$hz_tree/fonts/map/dvips/chinese" \
-             "$hz_tree/fonts/map/pdftex/chinese" \
-             "$hz_tree/fonts/map/dvipdfmx/chinese" \
-             "$hz_tree/fonts/truetype/chinese" || return 1
-    cp -R "$hz_work/fonts" "$hz_work/tex" "$hz_tree/" &&
-    cp -R "$hz_work/dvips/chinese/$hz_family" "$hz_tree/fonts/enc/chinese/" &&
-    cat "$hz_work/cjk.map" >> "$hz_tree/fonts/map/dvips/chinese/cjk.map" &&
-    cp "$hz_work/pdftex/config/$hz_family.map" "$hz_tree/fonts/map/pdftex/chinese/" &&
-    cp "$hz_work/dvipdfm/config/$hz_family.map" "$hz_tree/fonts/map/dvipdfmx/chinese/" &&
-    cp "$hz_font" "$hz_tree/fonts/truetype/chinese/"
-}
 
 # hz_private_tex TREE SCRATCH
 # Makes TREE the TEXMFHOME of this shell and keeps TeX's caches in SCRATCH,
