@@ -276,6 +276,20 @@ updmap)
     psfonts=$(kpsewhich -progname=dvips psfonts.map)
     grep -q '^gbksong01 ' "$psfonts" || fail "$psfonts lacks the family's lines"
     ;;
+crlf)
+    # A folder that a Windows run made, its text files with CR LF line ends:
+    # the same families and lines, the merged cjk.map without CRs.
+    make_run "$scratch/run" w HZ -c -gbk "$(fake_font song.ttf)" song
+    (cd "$scratch/run" &&
+     for f in cjk.map pdftex/config/gbksong.map dvipdfm/config/gbksong.map tex/latex/CJK/GB/*.fd; do
+         sed 's/$/\r/' "$f" > crlf.tmp && mv crlf.tmp "$f"
+     done)
+    install_ok "$scratch/run" --tree "$scratch/tree" --font "$scratch/fonts/song.ttf"
+    one_line_per_name "$scratch/tree" $((94 * 2))
+    ! grep -q "$(printf '\r')" "$(cjkmap_of "$scratch/tree")" || fail "CRs in the merged cjk.map"
+    [ "$(lines_of gbksong "$(cjkmap_of "$scratch/tree")" | wc -l)" -eq $((94 * 2)) ] ||
+        fail "the lines of a CR LF cjk.map are not the family's"
+    ;;
 usage)
     # The command line and a folder without a run.
     status=0
