@@ -5,17 +5,21 @@
 #   typeset_test.sh route SCHEME ROUTE WORK
 #   typeset_test.sh install SCHEME RUN WORK   (a run made elsewhere, into WORK)
 #
-# SCHEME: gbk-compact (-c -gbk), gbk (-gbk), default (no option).
+# SCHEME: gbk-compact (-c -gbk), gb-compact (-c), gbk (-gbk), default (no
+#         option), noto and ukai (-c -gbk on a collection).
 # ROUTE:  dvips (latex, dvips with cjk.map, ps2pdf), pdftex (pdflatex with
 #         the family's pdfTeX map), pdftex-cjkmap (pdflatex with cjk.map),
 #         dvipdfmx (latex, dvipdfmx with the family's dvipdfm map).
 # Environment (set by CMake): HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_GLYPHPAGE,
-# HZ_FONT, HZ_SOURCE_DIR.
+# HZ_FONT, HZ_FACE (the face of a collection the page must show),
+# HZ_WRONG_FACE (empty, or a face of the collection whose forms of some of
+# the characters the page must not show), HZ_SOURCE_DIR.
 set -eu
 
 . "$HZ_SOURCE_DIR/scripts/lib/texinstall.sh"
 
 table=$HZ_SOURCE_DIR/tests/typeset/glyphs.tsv
+hans_table=$HZ_SOURCE_DIR/tests/typeset/glyphs-hans.tsv
 dpi=300
 
 fail() {
@@ -30,15 +34,32 @@ need_tools() {
     done
 }
 
-# Face song, family prefix and hzplanes options of each scheme.
+# Face song: family prefix, hzplanes options, the kind of test page and the
+# CJK package's font definition files of each scheme; for a collection, the
+# full name of the face its subfonts must come from.
 scheme_settings() {
+    kind=raw fds=c19song.fd fullname=
     case $1 in
-        gbk-compact) options="-c -gbk" family=gbksong planes=94 ;;
+        gbk-compact) options="-c -gbk" family=gbksong planes=94 kind=cjk ;;
+        gb-compact) options="-c" family=gbsong planes=35 kind=gb fds="c19song.fd c10song.fd" ;;
         gbk) options="-gbk" family=gbksong planes=126 ;;
         default) options="" family=gbsong planes=81 ;;
+        noto) options="-c -gbk" family=gbksong planes=94 kind=cjk fullname="Noto Sans CJK SC"
+              table=$hans_table ;;
+        ukai) options="-c -gbk" family=gbksong planes=94 kind=cjk fullname="AR PL UKai CN"
+              table=$hans_table ;;
         *) fail "unknown scheme $1" ;;
     esac
     slfamily=${family%song}songsl
+    [ -f "$HZ_FONT" ] || fail "$HZ_FONT not found (scripts/install-deps.sh installs it)"
+}
+
+# Every subfont of a collection must come from the face named fullname.
+check_face() {
+    [ -n "$fullname" ] || return 0
+    wrong=$(grep -H '^FullName' "$1"/fonts/afm/chinese/"$family"/*.afm |
+                grep -v -F ":FullName $fullname" | head -n 3 || true)
+    [ -z "$wrong" ] || fail "subfonts not from the face $fullname: $wrong"
 }
 
 # Every line of cjk.map names one subfont; each must have its five files.
@@ -66,7 +87,10 @@ check_tree() {
 # its own one of the two maps that share the family's name.
 check_lookup() {
     tree=$1
-    for spec in "latex:c19song.fd:tex/latex/CJK/GB" \
+    specs=
+    for fd in $fds; do specs="$specs latex:$fd:tex/latex/CJK/GB"; done
+    # shellcheck disable=SC2086
+    for spec in $specs \
                 "pdflatex:$family.map:fonts/map/pdftex" \
                 "dvipdfmx:$family.map:fonts/map/dvipdfmx" \
                 "dvips:cjk.map:fonts/map/dvips" \
@@ -142,12 +166,17 @@ check_glyphs() {
     shift
     kind=$1
     shift
-    "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" "$@" ||
+    "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" --face "$HZ_FACE" "$@" ||
         fail "glyphs of $pgm differ from the TrueType font"
+    if [ -n "${HZ_WRONG_FACE:-}" ]; then
+        "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" --face "$HZ_WRONG_FACE" "$@" \
+            > "${pgm%.pgm}.wrong-face.txt" &&
+            fail "$pgm shows the glyphs of face $HZ_WRONG_FACE as well"
+    fi
     # The same comparison must reject wrong characters and shifted glyphs.
     for wrong in "--rotate 1" "--shift 3" "--shift -3"; do
         # shellcheck disable=SC2086
-        "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" "$@" \
+        "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" --face "$HZ_FACE" "$@" \
             --negative $wrong > /dev/null ||
             fail "the comparison of $pgm accepted $wrong"
     done
@@ -162,13 +191,11 @@ do_route() {
     dir=$work/$route
     rm -rf "$dir"
     mkdir -p "$dir"
-    if [ "$1" = gbk-compact ]; then
-        kind=cjk
-        "$HZ_GLYPHPAGE" tex-cjk "$table" song "$dir/page.tex"
-    else
-        kind=raw
-        "$HZ_GLYPHPAGE" tex-raw "$table" "$family" "$slfamily" "$dir/page.tex"
-    fi
+    case $kind in
+        cjk) "$HZ_GLYPHPAGE" tex-cjk "$table" song "$dir/page.tex" ;;
+        gb) "$HZ_GLYPHPAGE" tex-gb "$table" song "$dir/page.tex" ;;
+        raw) "$HZ_GLYPHPAGE" tex-raw "$table" "$family" "$slfamily" "$dir/page.tex" ;;
+    esac
     slants=
     case $route in
         dvips) hz_typeset_dvips "$dir" page ;;

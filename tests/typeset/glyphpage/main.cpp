@@ -2,15 +2,17 @@
 // drivers made of it.
 //
 //   glyphpage tex-cjk TABLE FACE OUT.tex
+//   glyphpage tex-gb  TABLE FACE OUT.tex
 //   glyphpage tex-raw TABLE UPRIGHT_FAMILY SLANTED_FAMILY OUT.tex
-//   glyphpage planes  TABLE cjk|raw
-//   glyphpage check   TABLE cjk|raw PAGE.pgm FONT.ttf DPI
-//                     [--slants-upright] [--verbose]
+//   glyphpage planes  TABLE cjk|gb|raw
+//   glyphpage check   TABLE cjk|gb|raw PAGE.pgm FONT.ttf DPI
+//                     [--face N] [--slants-upright] [--verbose]
 //                     [--negative] [--shift PX] [--rotate N]
+// --face N: the face of a collection the page must show (default 0).
 // --negative turns the check into a self-test of its tolerance: with the
 // expected origins moved by PX pixels (both axes) or every cell expecting the
 // glyph N table entries on, no cell may pass.
-//   glyphpage text    TABLE cjk|raw TEXT.txt
+//   glyphpage text    TABLE cjk|gb|raw TEXT.txt
 #include "page_check.h"
 #include "page_layout.h"
 
@@ -24,7 +26,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: glyphpage tex-cjk TABLE FACE OUT | tex-raw TABLE UP SL OUT"
+                 "usage: glyphpage tex-cjk|tex-gb TABLE FACE OUT | tex-raw TABLE UP SL OUT"
                  " | planes TABLE KIND | check TABLE KIND PGM FONT DPI [opts]"
                  " | text TABLE KIND TXT\n");
     return 2;
@@ -43,6 +45,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 bool parseKind(const std::string& word, PageKind* kind) {
     if (word == "cjk") *kind = PageKind::Cjk;
+    else if (word == "gb") *kind = PageKind::CjkGb;
     else if (word == "raw") *kind = PageKind::Raw;
     else return false;
     return true;
@@ -57,6 +60,7 @@ bool parseCheckOptions(const std::vector<std::string>& args, size_t from,
         else if (a == "--negative") o->negative = true;
         else if (a == "--shift" && i + 1 < args.size()) o->shiftPx = std::atof(args[++i].c_str());
         else if (a == "--rotate" && i + 1 < args.size()) o->rotate = size_t(std::atol(args[++i].c_str()));
+        else if (a == "--face" && i + 1 < args.size()) o->face = std::atol(args[++i].c_str());
         else return false;
     }
     return true;
@@ -73,6 +77,15 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "tex-cjk" && args.size() == 4) {
         PageLayout layout = makeLayout(PageKind::Cjk, table.size());
+        return writeFile(args[3], cjkDocument(layout, table, args[2])) ? 0 : 2;
+    }
+    if (command == "tex-gb" && args.size() == 4) {
+        for (const GlyphEntry& e : table) {
+            if (isGb2312(e.gbk)) continue;
+            std::fprintf(stderr, "glyphpage: %s: %04X is no GB 2312 code\n", args[1].c_str(), e.gbk);
+            return 2;
+        }
+        PageLayout layout = makeLayout(PageKind::CjkGb, table.size());
         return writeFile(args[3], cjkDocument(layout, table, args[2])) ? 0 : 2;
     }
     if (command == "tex-raw" && args.size() == 5) {

@@ -20,6 +20,10 @@ constexpr double kMatchLimit = 0.30;
 constexpr double kSlant = 0.167;
 constexpr double kSearchPx = 1.0;  // origin uncertainty from driver rounding
 constexpr double kSearchStepPx = 0.5;
+// The overprinted bold widens every vertical stroke by two shifts (0.03 em,
+// about 2.6 px at the test size): a Song face gains a fifth or more of ink,
+// the same glyph printed once gains nothing.
+constexpr double kBoldInkRatio = 1.08;
 
 struct GrayImage {
     int width = 0;
@@ -178,6 +182,27 @@ std::vector<double> renderGlyph(FT_Face face, FT_UInt index, bool slanted,
     return out;
 }
 
+// The CJK package's bold: the glyph at its origin and again one and two
+// shifts to the right, the ink of the three overprinted.
+std::vector<double> renderCell(FT_Face face, FT_UInt index, const Shape& shape,
+                               bool slanted, double ox, double oy,
+                               const Region& r, double shiftPx) {
+    std::vector<double> out = renderGlyph(face, index, slanted, ox, oy, r);
+    for (int copy = 1; shape.bold && copy <= 2; ++copy) {
+        std::vector<double> more =
+            renderGlyph(face, index, slanted, ox + copy * shiftPx, oy, r);
+        for (size_t i = 0; i < out.size(); ++i) out[i] = std::max(out[i], more[i]);
+    }
+    return out;
+}
+
+double pageInk(const GrayImage& img, const Region& r) {
+    double ink = 0;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) ink += img.ink(r.x + x, r.y + y);
+    return ink;
+}
+
 double difference(const GrayImage& img, const Region& r,
                   const std::vector<double>& ref) {
     double diff = 0, inkPage = 0, inkRef = 0;
@@ -197,45 +222,81 @@ struct CellScore {
     double otherGlyph = 1e9; // closest other character of the table
     size_t otherIndex = 0;
     double otherShape = 1e9; // the same character with the other slant
+    double ink = 0;          // on the page, in the cell
 };
 
-CellScore scoreCell(FT_Face face, const GrayImage& img,
-                    const std::vector<FT_UInt>& glyphs, size_t expected,
-                    bool slanted, Point origin, double s /* px per bp */) {
+Region cellRegion(Point origin, double s /* px per bp */) {
     Region r;
     r.x = int(std::floor(origin.x - kCellLeftBp * s));
     r.y = int(std::floor(origin.y - kCellAboveBp * s));
     r.w = int(std::ceil((kCellLeftBp + kCellRightBp) * s));
     r.h = int(std::ceil((kCellAboveBp + kCellBelowBp) * s));
+    return r;
+}
+
+CellScore scoreCell(FT_Face face, const GrayImage& img,
+                    const std::vector<FT_UInt>& glyphs, size_t expected,
+                    const Shape& shape, bool slanted, Point origin, double s,
+                    double boldShiftPx) {
+    Region r = cellRegion(origin, s);
     CellScore score;
+    score.ink = pageInk(img, r);
     for (double dy = -kSearchPx; dy <= kSearchPx + 1e-9; dy += kSearchStepPx)
         for (double dx = -kSearchPx; dx <= kSearchPx + 1e-9; dx += kSearchStepPx) {
             Point p{origin.x + dx, origin.y + dy};
-            double d = difference(img, r, renderGlyph(face, glyphs[expected],
-                                                      slanted, p.x, p.y, r));
+            double d = difference(img, r, renderCell(face, glyphs[expected], shape,
+                                                     slanted, p.x, p.y, r, boldShiftPx));
             if (d < score.own) score.own = d, score.at = p;
         }
     for (size_t g = 0; g < glyphs.size(); ++g) {
         if (g == expected) continue;
-        double d = difference(img, r, renderGlyph(face, glyphs[g], slanted,
-                                                  score.at.x, score.at.y, r));
+        double d = difference(img, r, renderCell(face, glyphs[g], shape, slanted,
+                                                 score.at.x, score.at.y, r, boldShiftPx));
         if (d < score.otherGlyph) score.otherGlyph = d, score.otherIndex = g;
     }
     score.otherShape = difference(
-        img, r, renderGlyph(face, glyphs[expected], !slanted, score.at.x,
-                            score.at.y, r));
+        img, r, renderCell(face, glyphs[expected], shape, !slanted, score.at.x,
+                           score.at.y, r, boldShiftPx));
     return score;
 }
 
-bool openFont(const std::string& path, double pxPerEm,
+// Bold cells whose character holds no more ink than in the medium cell of
+// the same slant: the page printed bold at the normal weight.
+int lightBoldCells(const PageLayout& layout, const std::vector<GlyphEntry>& table,
+                   const std::vector<double>& ink, double* lowest) {
+    int light = 0;
+    for (size_t i = 0; i < layout.cells.size(); ++i) {
+        const Cell& bold = layout.cells[i];
+        if (!layout.shapes[bold.shape].bold) continue;
+        for (size_t j = 0; j < layout.cells.size(); ++j) {
+            const Cell& medium = layout.cells[j];
+            const Shape& shape = layout.shapes[medium.shape];
+            if (medium.glyph != bold.glyph || shape.bold ||
+                shape.slanted != layout.shapes[bold.shape].slanted || ink[j] <= 0)
+                continue;
+            double ratio = ink[i] / ink[j];
+            *lowest = std::min(*lowest, ratio);
+            if (ratio < kBoldInkRatio) {
+                ++light;
+                std::printf("LIGHT cell %zu %s: bold ink %.3f of the medium cell's\n", i,
+                            table[bold.glyph].utf8.c_str(), ratio);
+            }
+            break;
+        }
+    }
+    return light;
+}
+
+bool openFont(const std::string& path, long faceIndex, double pxPerEm,
               const std::vector<GlyphEntry>& table, FT_Library* lib,
               FT_Face* face, std::vector<FT_UInt>* glyphs, std::string* error) {
     if (FT_Init_FreeType(lib)) {
         *error = "FreeType: initialisation failed";
         return false;
     }
-    if (FT_Error e = FT_New_Face(*lib, path.c_str(), 0, face)) {
-        *error = path + ": FreeType error " + std::to_string(e);
+    if (FT_Error e = FT_New_Face(*lib, path.c_str(), faceIndex, face)) {
+        *error = path + " face " + std::to_string(faceIndex) + ": FreeType error " +
+                 std::to_string(e);
         return false;
     }
     FT_Select_Charmap(*face, FT_ENCODING_UNICODE);
@@ -270,7 +331,10 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     std::vector<FT_UInt> glyphs;
-    bool fontOk = openFont(fontPath, pxPerEm, table, &lib, &face, &glyphs, error);
+    bool fontOk = openFont(fontPath, options.face, pxPerEm, table, &lib, &face,
+                           &glyphs, error);
+    double boldShiftPx = kBoldShiftEm * pxPerEm;
+    std::vector<double> ink(layout.cells.size(), 0.0);
     int failed = 0;
     double worstOwn = 0, closestOther = 1e9;
     for (size_t i = 0; fontOk && i < layout.cells.size(); ++i) {
@@ -280,7 +344,9 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
         bool slanted = shape.slanted && !options.slantsUpright;
         Point at{origin.x + c.xBp * pxPerBp + options.shiftPx,
                  origin.y - c.yBp * pxPerBp + options.shiftPx};
-        CellScore s = scoreCell(face, img, glyphs, expected, slanted, at, pxPerBp);
+        CellScore s = scoreCell(face, img, glyphs, expected, shape, slanted, at,
+                                pxPerBp, boldShiftPx);
+        ink[i] = s.ink;
         bool ok = s.own <= kMatchLimit && s.otherGlyph > kMatchLimit &&
                   s.otherShape > kMatchLimit;
         worstOwn = std::max(worstOwn, s.own);
@@ -297,11 +363,19 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
     if (face) FT_Done_Face(face);
     if (lib) FT_Done_FreeType(lib);
     if (!fontOk) return -1;
+    double lowestBoldRatio = 1e9;
+    // The self-tests move or swap the expected glyphs, not the ink.
+    if (!options.negative)
+        failed += lightBoldCells(layout, table, ink, &lowestBoldRatio);
     std::printf("%s: %zu cells, %d %s; worst match %.3f, closest wrong "
-                "candidate %.3f, limit %.2f\n",
+                "candidate %.3f, limit %.2f",
                 pgmPath.c_str(), layout.cells.size(), failed,
                 options.negative ? "matched a wrong expectation" : "failed",
                 worstOwn, closestOther, kMatchLimit);
+    if (lowestBoldRatio < 1e9)
+        std::printf("; bold ink at least %.2f of medium, limit %.2f", lowestBoldRatio,
+                    kBoldInkRatio);
+    std::printf("\n");
     return failed;
 }
 

@@ -9,6 +9,7 @@
 
 struct CheckOptions {
     double dpi = 300;
+    long face = 0;               // face of a font collection
     bool slantsUpright = false;  // the route cannot slant (pdfTeX with TrueType)
     double shiftPx = 0;          // move every expected origin (self-test)
     size_t rotate = 0;           // expect the glyph N entries later (self-test)
@@ -17,7 +18,9 @@ struct CheckOptions {
 };
 
 // Returns the number of failed cells (with negative: of cells that
-// matched although they should not have), or -1 with a message in *error when
+// matched although they should not have; a bold cell also fails when it
+// holds no more ink than the medium cell of its character), or -1 with a
+// message in *error when
 // the page or the font can't be used at all. Writes a summary to stdout.
 int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
               const std::string& pgmPath, const std::string& fontPath,

@@ -41,6 +41,13 @@ unsigned compactPlane(unsigned gbk) {
     return ((lead - 0x81) * 190 + t) / 256 + 1;
 }
 
+// Compact GB 2312 numbering of the CJK package's GB encoding: 94 trail
+// bytes per lead byte from A1, 256 codes per font file, counted from 1.
+unsigned compactGbPlane(unsigned code) {
+    unsigned lead = code >> 8, trail = code & 0xFF;
+    return ((lead - 0xA1) * 94 + (trail - 0xA1)) / 256 + 1;
+}
+
 std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -93,14 +100,19 @@ bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table,
     return true;
 }
 
+bool isGb2312(unsigned code) {
+    unsigned lead = code >> 8, trail = code & 0xFF;
+    return lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
 PageLayout makeLayout(PageKind kind, size_t glyphCount) {
     PageLayout layout;
     layout.kind = kind;
-    if (kind == PageKind::Cjk) {
-        layout.shapes = {{"n", "\\mdseries\\upshape", false},
-                         {"bx", "\\bfseries\\upshape", false},
-                         {"sl", "\\mdseries\\slshape", true},
-                         {"it", "\\mdseries\\itshape", true}};
+    if (kind != PageKind::Raw) {
+        layout.shapes = {{"n", "\\mdseries\\upshape", false, false},
+                         {"bx", "\\bfseries\\upshape", false, true},
+                         {"sl", "\\mdseries\\slshape", true, false},
+                         {"it", "\\mdseries\\itshape", true, false}};
     } else {
         layout.shapes = {{"upright", "", false}, {"slanted", "", true}};
     }
@@ -128,7 +140,8 @@ std::string cjkDocument(const PageLayout& layout,
     std::ostringstream out;
     out << preamble() << "\\usepackage{CJK}\n"
         << "\\begin{document}\n\\noindent\n"
-        << "\\begin{CJK}{GBK}{" << face << "}%\n"
+        << "\\begin{CJK}{" << (layout.kind == PageKind::CjkGb ? "GB" : "GBK") << "}{" << face
+        << "}%\n"
         << "\\fontsize{" << number(kFontSizePt) << "}{24}\\selectfont\n"
         << pictureStart(layout);
     for (const Cell& c : layout.cells) {
@@ -177,8 +190,9 @@ size_t planeCount(const PageLayout& layout,
     std::set<unsigned> planes;
     for (const Cell& c : layout.cells) {
         unsigned code = table[c.glyph].gbk;
-        planes.insert(layout.kind == PageKind::Cjk ? compactPlane(code)
-                                                   : code >> 8);
+        planes.insert(layout.kind == PageKind::Cjk     ? compactPlane(code)
+                      : layout.kind == PageKind::CjkGb ? compactGbPlane(code)
+                                                       : code >> 8);
     }
     return planes.size();
 }

@@ -16,6 +16,7 @@ struct Shape {
     std::string name;       // for messages: n, bx, sl, it
     std::string latex;      // font switch (CJK page) or family suffix (raw page)
     bool slanted = false;   // drawn with the 0.167 slant of the maps
+    bool bold = false;      // the CJK package's bold: drawn three times, shifted
 };
 
 struct Cell {
@@ -25,7 +26,9 @@ struct Cell {
     size_t shape = 0;       // index into the shape list
 };
 
-enum class PageKind { Cjk, Raw };
+// Cjk: the CJK package's GBK encoding (C19); CjkGb: its GB encoding (C10),
+// the compact GB 2312 planes; Raw: subfonts loaded by name.
+enum class PageKind { Cjk, CjkGb, Raw };
 
 struct PageLayout {
     PageKind kind = PageKind::Cjk;
@@ -42,15 +45,21 @@ constexpr double kCellLeftBp = 2.0;    // cell region around the origin
 constexpr double kCellRightBp = 24.0;
 constexpr double kCellAboveBp = 19.0;
 constexpr double kCellBelowBp = 4.0;
+constexpr double kBoldShiftEm = 0.015;  // the CJK package's \CJKboldshift
 
 // Reads "GBKHEX<TAB>UNICODEHEX<TAB>char" lines; '#' starts a comment line.
 // Returns false with a message in *error.
 bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table,
                     std::string* error);
 
+// A code of GB 2312 (rows A1..F7, cells A1..FE), which GBK shares.
+bool isGb2312(unsigned code);
+
 PageLayout makeLayout(PageKind kind, size_t glyphCount);
 
-// CJK page: a GBK-encoded LaTeX document with \begin{CJK}{GBK}{FACE}.
+// CJK page: a LaTeX document with \begin{CJK}{GBK}{FACE} (GBK-encoded) or,
+// for CjkGb, \begin{CJK}{GB}{FACE} (GB 2312-encoded; every code of the
+// table must then be one of GB 2312).
 std::string cjkDocument(const PageLayout& layout,
                         const std::vector<GlyphEntry>& table,
                         const std::string& face);
