@@ -228,6 +228,11 @@ fonts)
     install "$scratch/run" --tree "$scratch/tree" --font "$scratch/nothere.ttf"
     [ "$status" -eq 1 ] && grep -q 'nothere.ttf: no such file' "$scratch/run/install.err" ||
         fail "--font with a missing file: exit $status, $(cat "$scratch/run/install.err")"
+    install "$scratch/run" --tree "$scratch/tree" --font "$(fake_font other.ttf)"
+    [ "$status" -eq 1 ] &&
+        grep -q -- "--font $scratch/fonts/other.ttf: no family map here names other.ttf" \
+            "$scratch/run/install.err" ||
+        fail "a font that no map names: exit $status, $(cat "$scratch/run/install.err")"
     install_ok "$scratch/run" --tree "$scratch/tree" --font "$scratch/fonts/mine.ttf"
     cmp -s "$scratch/fonts/mine.ttf" "$scratch/tree/fonts/truetype/chinese/mine.ttf" ||
         fail "the font given is not in fonts/truetype/chinese"
@@ -284,6 +289,11 @@ crlf)
      for f in cjk.map pdftex/config/gbksong.map dvipdfm/config/gbksong.map tex/latex/CJK/GB/*.fd; do
          sed 's/$/\r/' "$f" > crlf.tmp && mv crlf.tmp "$f"
      done)
+    # The tree's cjk.map appended to by hand from an older Windows run of the
+    # face in another numbering: its lines go too.
+    make_run "$scratch/old" o HZ -gbk "$scratch/fonts/song.ttf" song
+    mkdir -p "$(dirname "$(cjkmap_of "$scratch/tree")")"
+    sed 's/$/\r/' "$scratch/old/cjk.map" > "$(cjkmap_of "$scratch/tree")"
     install_ok "$scratch/run" --tree "$scratch/tree" --font "$scratch/fonts/song.ttf"
     one_line_per_name "$scratch/tree" $((94 * 2))
     ! grep -q "$(printf '\r')" "$(cjkmap_of "$scratch/tree")" || fail "CRs in the merged cjk.map"
