@@ -7,15 +7,17 @@
 #   (c) the floor: t1asm and the two afm2tfm runs alone on the same 94 planes,
 #       from .ps and .afm files made beforehand.
 # Also times ttf2pfb and type1afm alone over the planes, and hzplanes with
-# every converter replaced by /bin/true (its own work plus the command
-# interpreter it starts for each of the 470 tool runs), to show where (a)
-# spends its time above (c). Reports medians of wall time, CPU time (user +
+# every converter replaced by /bin/true (its own work plus starting a
+# process for each of the 470 tool runs), to show where (a) spends its time
+# above (c). Reports medians of wall time, CPU time (user +
 # system) and peak resident memory; a process tree's peak is that of its
 # largest process.
 #
 #   bench/pipeline/run.sh [-n RUNS] [-f FONTFORGE_RUNS] [-o REPORT.md]
 #
-# BUILD_DIR (default build/) holds the built hzplanes and tools/. The fonts
+# BUILD_DIR (default build/) holds the built hzplanes and tools/; BASELINE
+# may name another hzplanes binary (an older build) to time its no-op run
+# beside this one's. The fonts
 # come from fonts-arphic-gbsn00lp and fonts-droid-fallback, the script from
 # latex-cjk-common, UGBK.sfd from texlive-font-utils, fontforge from
 # fontforge-nox, GNU time from time (scripts/install-deps.sh).
@@ -23,6 +25,8 @@ set -eu
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$top/build}
+# Another hzplanes binary whose no-op run is timed beside this one's.
+baseline=${BASELINE:-}
 runs=5
 ffruns=3
 report=
@@ -53,6 +57,10 @@ done
 for t in fontforge ftdump t1asm afm2tfm; do
     command -v "$t" > /dev/null || die "$t not on PATH (scripts/install-deps.sh)"
 done
+
+# Other work on the machine disturbs the figures: the summary shows the load.
+load() { uptime | sed 's/.*load average: *//'; }
+load_before=$(load)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hzbench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -114,6 +122,16 @@ fresh_copy() {
     cp "$1"/*.ps "$1"/*.afm "$1"/*.pfb "$1"/*.sh "$2"/
 }
 
+# noop_run DIR PROGRAM: PROGRAM -c -gbk with every converter a no-op, timed
+# into DIR.txt. Complete subfonts are missing by design, hence status 1.
+noop_run() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp "$top/hzplanes.ini" "$1/"
+    (cd "$1" && PATH=$work/noop:$PATH measure "$1.txt" \
+        sh -c '"$1" -c -gbk "$2" song; [ $? -eq 1 ]' sh "$2" "$font")
+}
+
 bench_font() {
     label=$1 font=$2
     dir=$work/$label
@@ -130,12 +148,8 @@ bench_font() {
         cp "$top/hzplanes.ini" "$dir/a/"
         (cd "$dir/a" && measure "$dir/a.txt" hzplanes -c -gbk "$font" song) ||
             die "hzplanes -c -gbk $font song failed"
-        rm -rf "$dir/a0"
-        mkdir -p "$dir/a0"
-        cp "$top/hzplanes.ini" "$dir/a0/"
-        # Complete subfonts are missing here by design, hence exit status 1.
-        (cd "$dir/a0" && PATH=$work/noop:$PATH measure "$dir/a0.txt" \
-            sh -c 'hzplanes -c -gbk "$1" song; [ $? -eq 1 ]' sh "$font")
+        noop_run "$dir/a0" hzplanes
+        [ -z "$baseline" ] || noop_run "$dir/a1" "$baseline"
         fresh_copy "$dir/prep" "$dir/c"
         (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
         (cd "$dir/c" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
@@ -161,6 +175,7 @@ row() {
 
 summary() {
     echo "Machine: $(nproc) cores, $(uname -sr); $runs runs of (a) and (c), $ffruns of (b); medians."
+    echo "Load average (1, 5, 15 min) before: $load_before; after: $load_after."
     echo
     echo "| font | what | wall s | CPU s | peak MiB |"
     echo "|---|---|---|---|---|"
@@ -171,7 +186,9 @@ summary() {
         row "$label" "(c) floor: t1asm + 2 afm2tfm" "$dir/c.txt"
         row "$label" "ttf2pfb alone, $planes planes" "$dir/ttf2pfb.txt"
         row "$label" "type1afm alone, $planes planes" "$dir/type1afm.txt"
-        row "$label" "hzplanes with no-op converters (own work + interpreter)" "$dir/a0.txt"
+        row "$label" "hzplanes with no-op converters (own work + 470 process starts)" "$dir/a0.txt"
+        [ -z "$baseline" ] ||
+            row "$label" "BASELINE hzplanes with no-op converters" "$dir/a1.txt"
     done
     echo
     echo "| font | (b)/(a) wall | (b)/(a) CPU | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
@@ -185,12 +202,13 @@ summary() {
             "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
     done
     echo
-    echo "Targets: (b)/(a) at least 30; (a)/(c) at most 1.3; peak of (a) under 64 MiB."
+    echo "Targets: (b)/(a) at least 40; (a)/(c) at most 1.3; peak of (a) under 64 MiB."
 }
 
 for entry in $fonts; do
     bench_font "${entry%%:*}" "${entry#*:}"
 done
+load_after=$(load)
 if [ -n "$report" ]; then
     summary | tee "$report"
 else
