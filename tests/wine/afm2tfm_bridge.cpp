@@ -39,8 +39,12 @@ int main(int argc, char** argv) {
     }
     char cwd[MAX_PATH];
     GetCurrentDirectoryA(sizeof cwd, cwd);
+    // Wine hands out process ids again at once: the counter keeps two
+    // calls apart that get the same one.
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
     const std::string id = std::string(bridge) + "\\" + std::to_string(GetCurrentProcessId()) +
-                           "-" + std::to_string(GetTickCount64());
+                           "-" + std::to_string(now.QuadPart);
     std::string request = std::string(cwd) + "\n";
     for (int i = 1; i < argc; ++i) request += std::string(argv[i]) + "\n";
     std::FILE* file = std::fopen((id + ".tmp").c_str(), "wb");

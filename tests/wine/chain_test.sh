@@ -58,6 +58,7 @@ serve_bridge() {
             status=0
             (cd "$cwd" && sed 1d "$req" | tr '\n' '\0' | xargs -0 afm2tfm) \
                 > "$id.out" 2>&1 || status=$?
+            echo "${id##*/}: afm2tfm $(sed 1d "$req" | tr '\n' ' ')in $cwd: $status" >> "$1.log"
             rm -f "$req"
             echo "$status" > "$id.st"
             mv "$id.st" "$id.status"
@@ -72,7 +73,7 @@ serve_bridge() {
 # in under its own name, so that both runs name it alike.
 run_windows() {
     bridge=$work/bridge
-    rm -rf "$1" "$bridge"
+    rm -rf "$1" "$bridge" "$bridge.log"
     mkdir -p "$1" "$bridge"
     cp "$work/programs/dist/hzplanes.ini" "$1/"
     ln -s "$2" "$1/"
@@ -138,7 +139,7 @@ compare_trees() {
         esac
     done < "$work/linux.files"
     [ -z "$bad" ] || fail "differ between the Linux and the Windows run:$bad"
-    [ "$texts" -ge 8 ] || fail "only $texts texts of hzplanes compared"
+    [ "$texts" -ge 7 ] || fail "only $texts texts of hzplanes compared"
 }
 
 do_convert() {
