@@ -280,6 +280,17 @@ updmap)
         fail "no line on the registration: $(cat "$scratch/run/install.out")"
     psfonts=$(kpsewhich -progname=dvips psfonts.map)
     grep -q '^gbksong01 ' "$psfonts" || fail "$psfonts lacks the family's lines"
+    # --system: updmap-sys, with the system's configuration and generated
+    # maps kept in private folders as well.
+    TEXMFSYSCONFIG=$scratch/sys-config TEXMFSYSVAR=$scratch/sys-var
+    export TEXMFSYSCONFIG TEXMFSYSVAR
+    mkdir -p "$TEXMFLOCAL" "$TEXMFSYSCONFIG" "$TEXMFSYSVAR"
+    rm -rf "$TEXMFHOME"
+    install_ok "$scratch/run" --system --updmap --font "$scratch/fonts/song.ttf"
+    grep -q '^cjk.map: registered with updmap-sys' "$scratch/run/install.out" ||
+        fail "no line on the registration: $(cat "$scratch/run/install.out")"
+    grep -q '^gbksong01 ' "$TEXMFSYSVAR/fonts/map/dvips/updmap/psfonts.map" ||
+        fail "updmap-sys did not make maps with the family's lines"
     ;;
 crlf)
     # A folder that a Windows run made, its text files with CR LF line ends:
