@@ -292,6 +292,17 @@ updmap)
     grep -q '^gbksong01 ' "$TEXMFSYSVAR/fonts/map/dvips/updmap/psfonts.map" ||
         fail "updmap-sys did not make maps with the family's lines"
     ;;
+partial)
+    # A run ended early: the planes it made are installed, and the count is
+    # pointed out.
+    make_run "$scratch/run" p HZ -c -gbk "$(fake_font song.ttf)" song
+    head -n 20 "$scratch/run/pdftex/config/gbksong.map" > "$scratch/part"
+    mv "$scratch/part" "$scratch/run/pdftex/config/gbksong.map"
+    install_ok "$scratch/run" --tree "$scratch/tree" --font "$scratch/fonts/song.ttf"
+    grep -q 'gbksong: only 10 subfonts, not a whole code space' "$scratch/run/install.err" ||
+        fail "no word on the missing planes: $(cat "$scratch/run/install.err")"
+    one_line_per_name "$scratch/tree" 20
+    ;;
 crlf)
     # A folder that a Windows run made, its text files with CR LF line ends:
     # the same families and lines, the merged cjk.map without CRs.
