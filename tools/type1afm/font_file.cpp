@@ -7,7 +7,8 @@
 
 #include "common/native_files.h"
 
-bool readFontFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error) {
+bool readFontFile(const std::string& path, std::size_t limit, std::string& bytes,
+                  std::string& error) {
     if (!checkRegularFile(path, error)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -20,8 +21,9 @@ bool readFontFile(const std::string& path, std::size_t limit, std::string& bytes
     long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     std::rewind(file);
     bytes.clear();
-    std::size_t room = size > 0 && static_cast<unsigned long>(size) <= limit ? static_cast<std::size_t>(size) + 1
-                                                                           : std::size_t{64} * 1024;
+    std::size_t room = size > 0 && static_cast<unsigned long>(size) <= limit
+                           ? static_cast<std::size_t>(size) + 1
+                           : std::size_t{64} * 1024;
     for (;;) {
         std::size_t used = bytes.size();
         room = std::min(room, limit + 1 - used);
