@@ -1,11 +1,14 @@
 #include <err.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/shell.h"
 
@@ -21,24 +24,112 @@ bool isPlainForShell(char c) {
 // Where a tool could not be started, the message the shell gave, in the
 // form of err(3): the program's name, then what went wrong.
 void reportNotStarted(const std::string& program, int errorNumber) {
-    // posix_spawnp's search over PATH ends in ENOENT when no entry held it.
+    // The search over PATH ends in ENOENT when no entry held the program.
     const char* reason = errorNumber == ENOENT ? "not found" : std::strerror(errorNumber);
     warnx("%s: %s", program.c_str(), reason);
 }
 
-// posix_spawnp, not system() or fork(): system() blocks SIGINT in the
-// caller, so Ctrl+C during a tool would never reach our handler, and the
-// spawn's vfork-like start costs a fraction of a fork. The child stays in
-// our process group, so the terminal's Ctrl+C reaches it too. Its PATH
-// search is the shell's: an empty entry is the working directory, and a
-// name with a slash is not searched.
-bool spawnTool(const ToolCommand& command, posix_spawn_file_actions_t* actions, pid_t& pid) {
+int waitForChild(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return status;
+}
+
+// The places to try for a program, as the shell searches PATH: an empty
+// entry is the working directory, and a name with a slash is not searched.
+std::vector<std::string> programPlaces(const std::string& name) {
+    if (name.find('/') != std::string::npos) return {name};
+    const char* path = std::getenv("PATH");
+    std::string entries;
+    if (path != nullptr) {
+        entries = path;
+    } else {
+        entries.resize(confstr(_CS_PATH, nullptr, 0));
+        confstr(_CS_PATH, entries.data(), entries.size());
+        entries.resize(std::strlen(entries.c_str()));
+    }
+    std::vector<std::string> places;
+    for (std::size_t start = 0;;) {
+        std::size_t end = entries.find(':', start);
+        std::string directory = entries.substr(start, end - start);
+        places.push_back(directory.empty() ? name : directory + "/" + name);
+        if (end == std::string::npos) return places;
+        start = end + 1;
+    }
+}
+
+// What the child needs, all made before it exists: between vfork and exec
+// it shares our memory and may only make async-signal-safe calls.
+struct ChildPlan {
+    std::vector<char*> argv;
+    std::vector<const char*> places;
+    int standardOutput = -1;  // dup2'ed onto descriptor 1; -1: inherited
+    int closeInChild = -1;
+    sigset_t signalMask;  // ours, restored in the child before exec
+};
+
+bool isSearchFailure(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ESTALE ||
+           error == ENODEV || error == ETIMEDOUT;
+}
+
+// Runs in the vfork child. SIGINT, the one signal the program catches, gets
+// its default action before signals are let through again: a Ctrl+C in the
+// moment before exec ends the child, not our handler in its borrowed
+// memory. The exec gives the tool default handling of every caught signal.
+[[noreturn]] void startInChild(const ChildPlan& plan, volatile int& startError) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGINT, &byDefault, nullptr);
+    if (plan.standardOutput == STDOUT_FILENO) {
+        fcntl(STDOUT_FILENO, F_SETFD, 0);
+    } else if (plan.standardOutput >= 0) {
+        dup2(plan.standardOutput, STDOUT_FILENO);
+    }
+    if (plan.closeInChild >= 0 && plan.closeInChild != STDOUT_FILENO) close(plan.closeInChild);
+    sigprocmask(SIG_SETMASK, &plan.signalMask, nullptr);
+    int error = ENOENT;
+    for (const char* place : plan.places) {
+        execve(place, plan.argv.data(), environ);
+        // As the shell: a found file that may not be run is no reason to
+        // stop the search, but the reason if nothing else is found.
+        if (errno == EACCES) {
+            error = EACCES;
+        } else if (!isSearchFailure(errno)) {
+            error = errno;
+            break;
+        }
+    }
+    startError = error;
+    _exit(127);
+}
+
+// vfork, not system(), fork() or posix_spawnp: system() blocks SIGINT in the
+// caller, so Ctrl+C during a tool would never reach our handler; fork copies
+// our page tables; posix_spawnp visits every signal's disposition and maps a
+// stack of its own for each start. The child stays in our process group, so
+// the terminal's Ctrl+C reaches it too.
+bool spawnTool(const ToolCommand& command, int standardOutput, int closeInChild, pid_t& pid) {
     if (command.words.empty()) return false;
     std::vector<std::string> words = command.words;
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int error = posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ);
+    std::vector<std::string> places = programPlaces(words[0]);
+    ChildPlan plan;
+    for (std::string& word : words) plan.argv.push_back(word.data());
+    plan.argv.push_back(nullptr);
+    for (const std::string& place : places) plan.places.push_back(place.c_str());
+    plan.standardOutput = standardOutput;
+    plan.closeInChild = closeInChild;
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &plan.signalMask);
+    volatile int startError = 0;
+    pid = vfork();
+    if (pid == 0) startInChild(plan, startError);
+    int error = pid < 0 ? errno : startError;
+    sigprocmask(SIG_SETMASK, &plan.signalMask, nullptr);
+    if (pid > 0 && error != 0) waitForChild(pid);
     if (error != 0) reportNotStarted(command.words[0], error);
     return error == 0;
 }
@@ -49,14 +140,6 @@ int openOutputFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) warnx("cannot create %s: %s", path.c_str(), std::strerror(errno));
     return fd;
-}
-
-int waitForChild(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return status;
 }
 
 ToolCommand interpreterCommand(const std::string& commandLine) {
@@ -81,20 +164,13 @@ std::string quoteCommandValue(const std::string& value) {
 }
 
 int runShellCommand(const ToolCommand& command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     int output = -1;
     if (!command.outputFile.empty()) {
         output = openOutputFile(command.outputFile);
-        if (output < 0) {
-            posix_spawn_file_actions_destroy(&actions);
-            return -1;
-        }
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        if (output < 0) return -1;
     }
     pid_t pid = 0;
-    bool started = spawnTool(command, &actions, pid);
-    posix_spawn_file_actions_destroy(&actions);
+    bool started = spawnTool(command, output, -1, pid);
     if (output >= 0) close(output);
     return started ? waitForChild(pid) : -1;
 }
@@ -107,14 +183,9 @@ bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     int ends[2];
     if (pipe(ends) != 0) return false;
     fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
     pid_t pid = 0;
     // A tool that can't be started leaves the pipe empty, as the shell did.
-    if (spawnTool(command, &actions, pid)) output.process = pid;
-    posix_spawn_file_actions_destroy(&actions);
+    if (spawnTool(command, ends[1], ends[1], pid)) output.process = pid;
     close(ends[1]);
     output.stream = fdopen(ends[0], "r");
     if (output.stream == nullptr) {
