@@ -115,11 +115,17 @@ prepare_planes() {
     done
 }
 
-# fresh_copy FROM TO: the prepared plane files in a new folder.
+# fresh_copy FROM TO PATTERN...: prepared files in a new folder. Each timed
+# tool then writes files that do not exist yet, as in a conversion (ext4
+# flushes a file written over an old one, which a run never pays).
 fresh_copy() {
-    rm -rf "$2"
-    mkdir -p "$2"
-    cp "$1"/*.ps "$1"/*.afm "$1"/*.pfb "$1"/*.sh "$2"/
+    from=$1 to=$2
+    shift 2
+    rm -rf "$to"
+    mkdir -p "$to"
+    for pattern in "$@"; do
+        cp "$from"/$pattern "$to"/
+    done
 }
 
 # noop_run DIR PROGRAM: PROGRAM -c -gbk with every converter a no-op, timed
@@ -150,10 +156,12 @@ bench_font() {
             die "hzplanes -c -gbk $font song failed"
         noop_run "$dir/a0" hzplanes
         [ -z "$baseline" ] || noop_run "$dir/a1" "$baseline"
-        fresh_copy "$dir/prep" "$dir/c"
+        fresh_copy "$dir/prep" "$dir/c" '*.ps' '*.afm' floor.sh
         (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
-        (cd "$dir/c" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
-        (cd "$dir/c" && measure "$dir/type1afm.txt" sh type1afm.sh)
+        fresh_copy "$dir/prep" "$dir/t" ttf2pfb.sh
+        (cd "$dir/t" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
+        fresh_copy "$dir/prep" "$dir/m" '*.pfb' type1afm.sh
+        (cd "$dir/m" && measure "$dir/type1afm.txt" sh type1afm.sh)
         i=$((i + 1))
     done
     i=1
