@@ -127,9 +127,20 @@ crlf "$top/LICENSE" > "$dist/LICENSE.txt"
 cp "$top/hzplanes.ini" "$dist/hzplanes.ini"
 cp "$freetype_src/docs/FTL.TXT" "$dist/FTL.TXT"
 cp "$freetype_src/LICENSE.TXT" "$dist/FreeType-LICENSE.TXT"
+# The BDF and PCF drivers, built into the library, carry X11-style
+# licences that want their notices kept with every copy: their License
+# sections, as the drivers' READMEs give them.
+for driver in bdf pcf; do
+    echo "FreeType's ${driver} driver (src/${driver}/README)"
+    echo
+    sed -n '/^License$/,/^Credits$/p' "$freetype_src/src/$driver/README" | sed '$d'
+done > "$dist/FreeType-BDF-PCF-LICENSE.TXT"
+grep -q "Permission is hereby granted" "$dist/FreeType-BDF-PCF-LICENSE.TXT" ||
+    fail "no licence found in FreeType's src/bdf/README and src/pcf/README"
 
 zipfile=$out/hzplanes-$version-win64.zip
 rm -f "$zipfile"
 (cd "$dist" && zip -q -X "$zipfile" hzplanes.exe ttf2pfb.exe type1afm.exe ftdump.exe \
-    hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT FreeType-LICENSE.TXT)
+    hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT FreeType-LICENSE.TXT \
+    FreeType-BDF-PCF-LICENSE.TXT)
 echo "windows-build: $zipfile ($(wc -c < "$zipfile") bytes)"

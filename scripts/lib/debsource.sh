@@ -60,8 +60,8 @@ fetch_debian_sources() {
         echo "windows-build: no deb entry in the machine's apt sources" >&2
         return 1
     }
-    hz_sandbox=
-    [ "$(id -u)" -eq 0 ] || hz_sandbox="-o APT::Sandbox::User=$(id -un)"
+    # The private folders belong to the caller, not to apt's own user.
+    hz_sandbox="-o APT::Sandbox::User=$(id -un)"
     hz_names=$*
     # shellcheck disable=SC2086
     set -- -o Dir::Etc::SourceList=/dev/null \
