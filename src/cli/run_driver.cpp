@@ -1,5 +1,6 @@
 #include "cli/run_driver.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "cli/command_line.h"
@@ -24,6 +25,20 @@ void checkFontFile(const RunSettings& settings) {
     writeToStandardError(settings.fontPath + "\n");
     if (!pathExists(settings.fontPath)) failRun("Can't open font file");
 }
+
+// The base name is written into map and registration lines, which no
+// syntax of theirs lets carry a line break: such a name would add lines.
+void checkFontFileBaseName(const std::string& fontFileBase) {
+    if (fontFileBase.find_first_of("\n\r") == std::string::npos) return;
+    std::string shown;
+    for (char c : fontFileBase) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    failRun("hzplanes: " + shown +
+            ": a line break in the font file's name can't stand in a map line\n");
+}
+
+// A fatal stop leaves no scratch font map behind, as an interrupt does;
+// exit runs this, a normal end finds the file gone already.
+void removeScratchFontMap() { removeFile(kScratchFontMap); }
 
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
@@ -61,8 +76,10 @@ int runConversion(const std::vector<std::string>& arguments) {
         return -1;
     }
     const RunSettings& settings = *parsed;
+    std::atexit(removeScratchFontMap);
     checkFontFile(settings);
     const std::string fontFileBase = fontFileBaseName(settings.fontPath);
+    checkFontFileBaseName(fontFileBase);
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
     const FaceRecord face = lookupFace(settings.faceKey);
     const int count = planeCount(settings);

@@ -1,5 +1,6 @@
 #include "fontfacts/face_definition.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -81,6 +82,11 @@ std::string readWholeFile(std::FILE* file) {
     return text;
 }
 
+std::size_t lineOf(const std::string& text, std::size_t at) {
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
 }  // namespace
 
 FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey) {
@@ -88,8 +94,11 @@ FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey
     Scanner s{text};
     while (!atEnd(s)) {
         Group g;
+        std::size_t start = s.at;
         if (!scanGroup(s, g)) continue;
         if (g.record.faceKey != faceKey) continue;
+        std::size_t nul = text.find('\0', start);
+        if (nul < s.at) scan.nulLine = lineOf(text, nul);
         scan.uidText = (g.negative ? "-" : "") + g.digits;
         scan.uidOutOfRange = !toInt32(g.digits, g.negative, g.record.uid);
         if (scan.uidOutOfRange) g.record.uid = 0;
@@ -105,6 +114,11 @@ FaceRecord lookupFace(const std::string& faceKey) {
     std::string text = readWholeFile(file);
     std::fclose(file);
     FaceScan scan = scanFaceDefinitions(text, faceKey);
+    if (scan.nulLine != 0) {
+        failRun(std::string("hzplanes: ") + kFaceDefinitionFile + ": line " +
+                std::to_string(scan.nulLine) + ": a NUL byte in the entry of face " + faceKey +
+                "\n");
+    }
     if (scan.uidOutOfRange) {
         failRun("hzplanes.ini: UID " + scan.uidText + " of face " + faceKey +
                 " is outside the signed 32-bit range\n");

@@ -16,6 +16,9 @@ struct FaceScan {
     FaceRecord record;           // uid 0 when no entry matched
     bool uidOutOfRange = false;  // the matching entry's UID does not fit 32 bits
     std::string uidText;         // the matching entry's UID as written
+    // Line (from 1) of the first NUL byte in the matching entry, 0 for
+    // none: a NUL would cut the command lines and reach the maps.
+    std::size_t nulLine = 0;
 };
 
 // Scans the words of the file in groups of three words and a decimal

@@ -20,6 +20,10 @@ bool pathExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+bool truncateFile(const std::string& path, long long length) {
+    return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+}
+
 long long regularFileSize(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;

@@ -22,12 +22,20 @@ namespace {
     failRun("can't write " + path + ": " + std::strerror(errorNumber) + "\n");
 }
 
+// Where the stream stands on disk; an appending stream is taken to its
+// end first, where its writes will go.
+long long streamLength(std::FILE* stream) {
+    if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    return static_cast<long long>(std::ftell(stream));
+}
+
 }  // namespace
 
 OutputFile openOutputFile(const std::string& path, OpenMode mode) {
     errno = 0;
     OutputFile file{openTextFile(path, mode), path};
     if (file.stream == nullptr) failWrite(path, errno);
+    file.wholeLength = streamLength(file.stream);
     return file;
 }
 
@@ -37,12 +45,17 @@ void writeOutput(OutputFile& file, const std::string& text) {
     // Flushing each piece keeps every finished line on disk when Ctrl+C ends
     // the process without running the stream destructors, and shows a full
     // disk at the line that hit it.
-    if (!written || std::fflush(file.stream) != 0) {
-        int errorNumber = errno;
-        std::fclose(file.stream);
-        file.stream = nullptr;
-        failWrite(file.path, errorNumber);
+    if (written && std::fflush(file.stream) == 0) {
+        file.wholeLength = static_cast<long long>(std::ftell(file.stream));
+        return;
     }
+    int errorNumber = errno;
+    // Closed first: closing flushes what the stream still holds, which
+    // must not land behind the cut.
+    std::fclose(file.stream);
+    file.stream = nullptr;
+    if (file.wholeLength >= 0) truncateFile(file.path, file.wholeLength);
+    failWrite(file.path, errorNumber);
 }
 
 void closeOutputFile(OutputFile& file) {

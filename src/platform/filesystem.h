@@ -17,16 +17,22 @@ bool removeFile(const std::string& path);
 bool pathExists(const std::string& path);
 // Size in bytes of a regular file, -1 when there is none.
 long long regularFileSize(const std::string& path);
+// Cuts a file back to its first length bytes.
+bool truncateFile(const std::string& path, long long length);
 
 // After the last backslash if there is one, else after the last "/".
 std::string fontFileBaseName(const std::string& path);
 
 // An output file that the run stops on when it can't be opened, written or
 // closed ("can't write PATH: REASON\n", status -1). Every line is flushed as
-// it is written, so an interrupt or a full disk loses nothing already said.
+// it is written, so an interrupt or a full disk loses nothing already said;
+// a line that could not be written whole is cut off again, so that the
+// file holds whole lines only, and the next run's lines, appended, are not
+// glued to a fragment.
 struct OutputFile {
     std::FILE* stream = nullptr;
     std::string path;
+    long long wholeLength = 0;  // bytes on disk up to the last whole write
 };
 
 OutputFile openOutputFile(const std::string& path, OpenMode mode);

@@ -131,6 +131,12 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
                          static_cast<rlim_t>(options.fileLimit)};
             setrlimit(RLIMIT_NOFILE, &limit);
         }
+        if (options.fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                         static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> cargv, cenv;
         for (std::string& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);

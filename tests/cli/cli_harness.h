@@ -25,6 +25,9 @@ struct RunOptions {
     bool withFtdump = true;
     std::string path;    // PATH of the run; empty: the fakes, then /usr/bin:/bin
     long fileLimit = 0;  // RLIMIT_NOFILE for the run, 0: unchanged
+    // RLIMIT_FSIZE for the run, 0: unchanged. With SIGXFSZ ignored, a write
+    // that would make any file longer fails with EFBIG, as on a full disk.
+    long fileSizeLimit = 0;
 };
 
 Sandbox makeSandbox(const std::string& faceDefinitions = "song songsl SongPS 77\n");

@@ -125,3 +125,100 @@ TEST(LongTexts, NamesPathsAndCommandLinesHaveNoLengthLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines a run adds to cjk.map: upright and slanted entries only.
+bool wholeDvipsLines(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        std::string line = text.substr(at, end - at);
+        if (line.rfind("gbsong", 0) != 0 || line.size() < 4 ||
+            line.substr(line.size() - 4) != ".pfb")
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+TEST(FullDisk, MapsKeepWholeLinesAndTheScratchMapGoes) {
+    Sandbox box = makeSandbox();
+    std::string earlier;
+    for (int i = 0; i < 400; ++i)
+        earlier += "oldfont" + std::to_string(1000 + i) + " OldPS <old.pfb\n";
+    writeFile(box.dir + "/cjk.map", earlier);
+    RunOptions options;
+    // cjk.map, the longest file, reaches the limit some planes in; a
+    // line that straddles it is the fault.
+    options.fileSizeLimit = static_cast<long>(earlier.size()) + 1000;
+    RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(r.exitStatus, 255);
+    const std::string message = "can't write cjk.map: File too large\n";
+    ASSERT_GE(r.err.size(), message.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - message.size()), message) << r.err;
+    std::string map = readFile(box.dir + "/cjk.map");
+    ASSERT_EQ(map.substr(0, earlier.size()), earlier);
+    EXPECT_TRUE(wholeDvipsLines(map.substr(earlier.size()))) << map.substr(earlier.size());
+    EXPECT_GT(map.size(), earlier.size());
+    for (const char* family : {"pdftex/config/gbsong.map", "dvipdfm/config/gbsong.map"}) {
+        std::string lines = readFile(box.dir + "/" + family);
+        EXPECT_TRUE(lines.empty() || lines.back() == '\n') << family;
+    }
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+    // The next run's lines start on a line of their own.
+    ASSERT_EQ(runHzplanes(box, {"-c", "simsun.ttf", "song"}).exitStatus, 0);
+    map = readFile(box.dir + "/cjk.map");
+    EXPECT_TRUE(wholeDvipsLines(map.substr(earlier.size())));
+}
+
+// Inputs that would reach the tools' command lines or the maps broken:
+// refused in one line, before any tool runs and before any file is
+// written.
+TEST(HostileNames, AreRefusedBeforeAnythingHappens) {
+    struct Case {
+        const char* label;
+        std::string faceDefinitions;
+        std::string fontFile;
+        std::string message;
+    };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"NUL in the slanted name", "hei heisl HeiPS 5\nsong song" + nul + "sl SongPS 77\n",
+         "simsun.ttf", "hzplanes: hzplanes.ini: line 2: a NUL byte in the entry of face song\n"},
+        {"NUL in the PostScript name, entry over lines", "song\nsongsl\nSong" + nul + "PS\n77\n",
+         "simsun.ttf", "hzplanes: hzplanes.ini: line 3: a NUL byte in the entry of face song\n"},
+        {"line feed in the font's name", "song songsl SongPS 77\n", "sim\nsun.ttf",
+         "hzplanes: sim\\nsun.ttf: a line break in the font file's name can't stand in a map "
+         "line\n"},
+        {"carriage return in the font's name", "song songsl SongPS 77\n", "simsun.ttf\r",
+         "hzplanes: simsun.ttf\\r: a line break in the font file's name can't stand in a map "
+         "line\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sandbox box = makeSandbox(c.faceDefinitions);
+        writeFile(box.dir + "/" + c.fontFile, "x");
+        RunResult r = runHzplanes(box, {"-c", c.fontFile, "song"});
+        EXPECT_EQ(r.exitStatus, 255);
+        ASSERT_GE(r.err.size(), c.message.size());
+        EXPECT_EQ(r.err.substr(r.err.size() - c.message.size()), c.message) << r.err;
+        EXPECT_FALSE(exists(box.dir + "/cjk.map"));
+        EXPECT_FALSE(exists(box.dir + "/fonts"));
+        // ftdump reads the font before the face file is looked at; no
+        // other tool may run.
+        std::string log = exists(box.dir + "/tools.log") ? readFile(box.dir + "/tools.log") : "";
+        EXPECT_EQ(log.find("ttf2pfb"), std::string::npos) << log;
+        if (c.fontFile != "simsun.ttf") EXPECT_EQ(log, "") << log;
+    }
+}
+
+// A NUL in an entry that is not the one asked for harms nobody.
+TEST(HostileNames, NulInAnotherEntryIsNoConcern) {
+    Sandbox box =
+        makeSandbox("hei hei" + std::string(1, '\0') + "sl HeiPS 5\nsong songsl SongPS 77\n");
+    EXPECT_EQ(runHzplanes(box, {"-c", "-f", "simsun.ttf", "song"}).exitStatus, 0);
+}
+
+}  // namespace

@@ -88,12 +88,15 @@ TEST(FullRun, SecondRunReplacesInstalledFiles) {
 }
 
 // Values with characters the shell would act on reach each tool as one
-// argument, and nothing in them runs.
+// argument, and nothing in them runs. The line break stands in a folder's
+// name: in the font file's own name, which the maps carry, it is refused.
 TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
+    const std::string fontDir = "line\nbreak";
     const std::string fontPath =
-        "my font's \"x\" $(touch INJECTED1) `touch INJECTED2`;&|<>*?~#\nz.ttf";
+        fontDir + "/my font's \"x\" $(touch INJECTED1) `touch INJECTED2`;&|<>*?~#z.ttf";
     const std::string faceKey = "s;touch${IFS}INJECTED3|'&";
     Sandbox box = makeSandbox(faceKey + " " + faceKey + "sl PS$(x) 77\n");
+    mkdir((box.dir + "/" + fontDir).c_str(), 0755);
     writeFile(box.dir + "/" + fontPath, "x");
     RunResult r = runHzplanes(box, {"-c", fontPath, faceKey});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
