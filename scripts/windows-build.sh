@@ -43,9 +43,8 @@ t1utils_src=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 't1utils-*' 
 [ -n "$freetype_src" ] && [ -n "$t1utils_src" ] || fail "unpacked sources missing in $sources"
 # Debian's freetype source package carries the demo programs beside the
 # library, as a component of the same version.
-demos_src=$freetype_src/freetype2-demos
-[ -d "$demos_src" ] || demos_src=$(find "$freetype_src" -mindepth 1 -maxdepth 1 -type d -name 'ft2demos*' | head -n 1)
-[ -d "$demos_src/src" ] || fail "FreeType's demo programs not found in $freetype_src"
+demos_src=$freetype_src/ft2demos
+[ -d "$demos_src/src" ] || fail "FreeType's demo programs not found in $demos_src"
 
 # --- FreeType, once for both converters and ftdump ---------------------------
 

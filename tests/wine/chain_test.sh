@@ -184,7 +184,7 @@ do_narrow_names() {
     set -- -a -pid 3 -eid 1 -gbk -force UGBK -plane 83 -c -uid 4100083 -f HZSong83 "$(basename "$font")"
     dist=$work/programs/dist
     (cd "$dir" &&
-     export LOCPATH="$work/locale" LC_ALL=$locale &&
+     export LOCPATH="$work/locale" LC_ALL="$locale" &&
      "$HZ_WINE" "$dist/ttf2pfb.exe" "$@" -o "$name.ps" &&
      "$HZ_WINE" "$work/programs/test/t1asm.exe" -b "$name.ps" "$name.pfb" &&
      "$HZ_WINE" "$dist/type1afm.exe" "$name.pfb") > "$work/wine.out" 2>&1 ||
