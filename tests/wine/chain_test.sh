@@ -11,6 +11,9 @@
 #       Linux build in WORK/linux; every file of the two trees must be
 #       byte-identical, except the texts that hzplanes writes itself, which
 #       must differ only by CR LF.
+#   chain_test.sh archive WORK
+#       the archive holds the four programs, the face definitions, the
+#       README in CR LF with FreeType's credit line and the licence texts.
 #   chain_test.sh narrow-names LOCALE NAME WORK
 #       one plane through ttf2pfb.exe, t1asm.exe and type1afm.exe under
 #       Wine in the ANSI code page of LOCALE, to files named NAME.ps,
@@ -163,6 +166,30 @@ do_convert() {
     compare_trees "$work/linux" "$work/windows"
 }
 
+# --- The archive ------------------------------------------------------------
+
+do_archive() {
+    work=$1
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+    unpack_programs "$work/programs"
+    dist=$work/programs/dist
+    (cd "$dist" && ls | sort) > "$work/contents"
+    printf '%s\n' FTL.TXT FreeType-BDF-PCF-LICENSE.TXT FreeType-LICENSE.TXT LICENSE.txt \
+        README-windows.txt ftdump.exe hzplanes.exe hzplanes.ini ttf2pfb.exe type1afm.exe |
+        sort | diff - "$work/contents" >&2 || fail "the archive holds other files (< expected, > found)"
+    cmp -s "$HZ_SOURCE_DIR/hzplanes.ini" "$dist/hzplanes.ini" || fail "hzplanes.ini differs from the source's"
+    for text in README-windows.txt LICENSE.txt; do
+        lines=$(grep -c '' "$dist/$text")
+        crlf=$(grep -c "$(printf '\r')\$" "$dist/$text" || true)
+        [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
+    done
+    tr -d '\r' < "$dist/README-windows.txt" | tr '\n' ' ' | tr -s ' ' |
+        grep -q 'Portions of this software are copyright © 20[0-9][0-9] The FreeType Project (www.freetype.org). All rights reserved.' ||
+        fail "README-windows.txt lacks FreeType's credit line"
+    ! grep -q '@[A-Z_]*@' "$dist/README-windows.txt" || fail "README-windows.txt has an unfilled @NAME@"
+}
+
 # --- Names in the ANSI code page ---------------------------------------------
 
 do_narrow_names() {
@@ -211,6 +238,7 @@ do_narrow_names() {
 
 case ${1:-} in
     convert) [ $# -eq 4 ] || fail "usage: convert FONT FACE WORK"; do_convert "$2" "$3" "$4" ;;
+    archive) [ $# -eq 2 ] || fail "usage: archive WORK"; do_archive "$2" ;;
     narrow-names) [ $# -eq 4 ] || fail "usage: narrow-names LOCALE NAME WORK"; do_narrow_names "$2" "$3" "$4" ;;
-    *) fail "usage: chain_test.sh convert|narrow-names ..." ;;
+    *) fail "usage: chain_test.sh convert|archive|narrow-names ..." ;;
 esac
