@@ -10,6 +10,7 @@ fonts-arphic-gbsn00lp fonts-droid-fallback texlive-font-utils
 texlive-latex-base latex-cjk-chinese ghostscript poppler-utils
 fontforge-nox time
 wine wine64 g++-mingw-w64-x86-64 locales
+clang libclang-rt-14-dev
 dpkg-dev zip unzip
 python3-fonttools fonts-noto-cjk fonts-arphic-ukai
 "
