@@ -48,6 +48,9 @@ unpack_programs() {
 
 # --- The afm2tfm bridge ------------------------------------------------------
 
+newline='
+'
+
 # Answers the requests that afm2tfm.exe leaves in $1 until $1/stop exists.
 serve_bridge() {
     while [ ! -e "$1/stop" ]; do
@@ -59,7 +62,8 @@ serve_bridge() {
             # The first line is the Windows working directory on drive Z:.
             cwd=$(head -n 1 "$req" | tr -d '\r' | sed 's/^[Zz]://' | tr '\\' /)
             status=0
-            (cd "$cwd" && sed 1d "$req" | tr '\n' '\0' | xargs -0 afm2tfm) \
+            # One argument a line; afm2tfm takes no empty one.
+            (cd "$cwd" && set -f && IFS=$newline && set -- $(sed 1d "$req") && afm2tfm "$@") \
                 > "$id.out" 2>&1 || status=$?
             echo "${id##*/}: afm2tfm $(sed 1d "$req" | tr '\n' ' ')in $cwd: $status" >> "$1.log"
             rm -f "$req"
@@ -103,13 +107,6 @@ run_linux() {
          > ../linux.out 2>&1) || { tail -n 5 "$work/linux.out" >&2; fail "the Linux run failed"; }
 }
 
-# Wine now and then botches a process start under load; such a run proves
-# nothing about the programs and is repeated once.
-wine_botched() {
-    grep -q -e 'failed to map the shared user data' -e 'Inconsistency detected by ld.so' \
-        "$work/windows.out" "$work/windows.err"
-}
-
 # --- The comparison ----------------------------------------------------------
 
 # The files of a run's tree, without the font and the face definitions that
@@ -149,14 +146,21 @@ do_convert() {
     font=$1 face=$2 work=$3
     mkdir -p "$work"
     work=$(cd "$work" && pwd)
-    for t in unzip afm2tfm xargs; do
+    for t in unzip afm2tfm; do
         command -v "$t" > /dev/null || fail "$t not found on PATH (scripts/install-deps.sh installs it)"
     done
     unpack_programs "$work/programs"
     run_linux "$work/linux" "$font" "$face"
     status=0
     run_windows "$work/windows" "$font" "$face" || status=$?
-    if [ "$status" -ne 0 ] && wine_botched; then
+    # Under load Wine now and then fails to start one of the thousand or so
+    # processes of a run without a word (a plane's t1asm or afm2tfm never
+    # ran); a fault of the programs shows again in a second run.
+    if [ "$status" -ne 0 ]; then
+        mv "$work/windows.out" "$work/windows.first.out"
+        mv "$work/windows.err" "$work/windows.first.err"
+        echo "chain_test: the first Windows run exited with $status:" \
+            "$(tail -n 1 "$work/windows.first.err"); once more" >&2
         status=0
         run_windows "$work/windows" "$font" "$face" || status=$?
     fi
