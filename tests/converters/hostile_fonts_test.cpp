@@ -42,6 +42,7 @@ struct Type1Parts {
     // Instead of CharStrings and all after them: where the decrypted text
     // ends, the zeros and cleartomark left out.
     std::string privateTail;
+    bool binaryEexec = false;  // the encrypted part as bytes, as in .t1 files
 };
 
 std::string hexOf(const std::string& bytes) {
@@ -97,7 +98,8 @@ std::string type1Font(const Type1Parts& parts) {
             parts.glyph +
             " ND\nend\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\n"
             "mark currentfile closefile\n";
-    return clear + hexOf(eexecEncrypted(priv)) + zeros + "cleartomark\n";
+    std::string encrypted = eexecEncrypted(priv);
+    return clear + (parts.binaryEexec ? encrypted : hexOf(encrypted)) + zeros + "cleartomark\n";
 }
 
 // Subrs 0 to levels-1 each call the next one fanOut times; the last one
@@ -125,20 +127,25 @@ void expectOneLineRefusal(const CommandResult& result, const std::string& path,
     EXPECT_EQ(result.errors, "type1afm: " + path + ": " + reason + "\n");
 }
 
+// With the encrypted part in hex and as bytes (both forms are in use).
 TEST(HostileType1Fonts, TheFixtureItselfIsAFontBothReadersMeasure) {
-    ScratchDir dir;
-    const std::string path = dir.path + "/plain.pfa";
-    Type1Parts parts;
-    parts.subrs = fanningSubrs(2, 2);
-    parts.glyph = number(0) + number(500) + kHsbw + number(0) + kCallsubr + number(100) +
-                  number(100) + kRlineto + kEndchar;
-    std::ofstream(path) << type1Font(parts);
-    CommandResult result = type1afmOn(path);
-    ASSERT_EQ(result.status, 0) << result.errors;
-    std::string afm = readFile(dir.path + "/plain.afm");
-    EXPECT_NE(afm.find("C 65 ; WX 500 ; N A ; B 0 0 100 100 ;"), std::string::npos) << afm;
-    OpenFace face(path);
-    EXPECT_EQ(face.error, 0);
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "hex");
+        ScratchDir dir;
+        const std::string path = dir.path + "/plain.pfa";
+        Type1Parts parts;
+        parts.subrs = fanningSubrs(2, 2);
+        parts.glyph = number(0) + number(500) + kHsbw + number(0) + kCallsubr + number(100) +
+                      number(100) + kRlineto + kEndchar;
+        parts.binaryEexec = binary;
+        std::ofstream(path, std::ios::binary) << type1Font(parts);
+        CommandResult result = type1afmOn(path);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        std::string afm = readFile(dir.path + "/plain.afm");
+        EXPECT_NE(afm.find("C 65 ; WX 500 ; N A ; B 0 0 100 100 ;"), std::string::npos) << afm;
+        OpenFace face(path);
+        EXPECT_EQ(face.error, 0);
+    }
 }
 
 struct RefusedCase {
@@ -154,10 +161,16 @@ TEST(HostileType1Fonts, AreRefusedWithOneLineAndStatusOne) {
     Type1Parts tooDeep;  // eleven levels, one call each
     tooDeep.subrs = fanningSubrs(11, 1);
     tooDeep.glyph = glyphCalling(0);
+    Type1Parts brokenThenFanOut;  // past 24 operands, on which FreeType goes on
+    brokenThenFanOut.subrs = fanningSubrs(9, 16);
+    brokenThenFanOut.glyph = number(0) + number(500) + kHsbw;
+    for (int i = 0; i < 25; ++i) brokenThenFanOut.glyph += number(1);
+    brokenThenFanOut.glyph += number(0) + kCallsubr + kEndchar;
     const RefusedCase cases[] = {
         {"Subrs fanning out", fanOut,
          "glyph A: charstring too costly to run (Subrs calling each other too often)"},
         {"Subrs nested too deep", tooDeep, "glyph A: Subrs nested deeper than 10 levels"},
+        {"fan-out behind a broken charstring", brokenThenFanOut, "glyph A: broken charstring"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -129,15 +129,25 @@ std::string_view decryptedInPlace(std::string_view cipher, int lenIV) {
     return {data, decryptCharstring(data, cipher.size(), lenIV)};
 }
 
-// Why a glyph can't be read at all, for the one-line message.
+// Why a glyph can't be read at all, for the one-line message; null when
+// it can.
 const char* refusal(CharstringOutcome outcome) {
-    return outcome == CharstringOutcome::TooDeep ? "Subrs nested deeper than 10 levels"
-                                                 : "charstring too costly to run (Subrs calling each other too often)";
+    switch (outcome) {
+        case CharstringOutcome::TooDeep:
+            return "Subrs nested deeper than 10 levels";
+        case CharstringOutcome::TooCostly:
+            return "charstring too costly to run (Subrs calling each other too often)";
+        case CharstringOutcome::Broken:
+            return "broken charstring";
+        default:
+            return nullptr;
+    }
 }
 
 // Every glyph is run even when one already leaves the font to FreeType:
 // FreeType has no bound on the work of a charstring, so none may reach it
-// that this reader did not see end.
+// that this reader did not see end. A broken one is refused too, as
+// FreeType might run on past the fault into work this reader never saw.
 NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::string& reason) {
     std::vector<std::string_view> subrs;
     subrs.reserve(entries.subrs.size());
@@ -155,10 +165,12 @@ NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::st
         if (!notdef) glyphs.byIndex.emplace_back();
         MeasuredGlyph& glyph = notdef ? glyphs.byIndex[0] : glyphs.byIndex.back();
         glyph.name = entry.first;
-        if (ran == CharstringOutcome::Measured && !setMeasurement(glyph, outline.width, outline.box))
-            ran = CharstringOutcome::Broken;  // out of range
-        if (ran == CharstringOutcome::TooDeep || ran == CharstringOutcome::TooCostly) {
-            reason = "glyph " + std::string(entry.first) + ": " + refusal(ran);
+        if (ran == CharstringOutcome::Measured && !setMeasurement(glyph, outline.width, outline.box)) {
+            reason = "glyph " + std::string(entry.first) + ": coordinates out of range";
+            return NativeOutcome::Refused;
+        }
+        if (const char* why = refusal(ran)) {
+            reason = "glyph " + std::string(entry.first) + ": " + why;
             return NativeOutcome::Refused;
         }
         if (ran != CharstringOutcome::Measured) result = NativeOutcome::LeaveToFreeType;

@@ -17,7 +17,7 @@ enum class CharstringOutcome {
     // went on to the end to weigh the work, but the box is FreeType's to
     // find.
     Unsupported,
-    Broken,     // stack faults, unknown operators, a missing Subr
+    Broken,     // stack faults, unknown operators, a missing Subr, no endchar
     TooDeep,    // Subrs nested deeper than the format's 10 levels
     TooCostly,  // more work than any sane glyph takes (Subrs fanning out)
 };

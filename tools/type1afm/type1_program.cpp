@@ -52,6 +52,19 @@ bool splitPfa(std::string& file, Type1Program& program) {
     if (eexec == std::string::npos) return false;
     std::size_t at = eexec + std::strlen(marker);
     program.clearText = file.substr(0, at);
+    // The encrypted part is hex when its first four bytes are hex digits,
+    // else binary (as in .t1 files) up to the end.
+    std::size_t start = at;
+    while (start < file.size() && (file[start] == ' ' || file[start] == '\t' || file[start] == '\r' || file[start] == '\n'))
+        ++start;
+    bool hex = file.size() - start >= 4;
+    for (std::size_t i = start; hex && i < start + 4; ++i) hex = hexValue(file[i]) >= 0;
+    if (!hex) {
+        if (start == file.size()) return false;
+        program.privateText = &file[start];
+        program.privateSize = decryptInPlace(&file[start], file.size() - start, kEexecKey, 4);
+        return true;
+    }
     // Two hex digits become one byte, written behind the digits still read.
     char* binary = &file[at];
     std::size_t binarySize = 0;
