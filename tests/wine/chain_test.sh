@@ -87,8 +87,10 @@ run_windows() {
     serve_bridge "$bridge" &
     server=$!
     status=0
+    # Wine's own error messages go with the run's, to tell a lost process
+    # start from a fault of the programs.
     (cd "$1" &&
-     HZBRIDGE_DIR=$(windows_path "$bridge") \
+     WINEDEBUG=-all,err+all HZBRIDGE_DIR=$(windows_path "$bridge") \
      WINEPATH="$(windows_path "$work/programs/dist");$(windows_path "$work/programs/test")" \
          "$HZ_WINE" hzplanes.exe -c -gbk "$(basename "$2")" "$3" \
          > ../windows.out 2> ../windows.err < /dev/null) || status=$?
