@@ -1,7 +1,6 @@
 #include "type1afm/type1_charstring.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
