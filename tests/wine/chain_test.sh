@@ -152,6 +152,7 @@ do_convert() {
         command -v "$t" > /dev/null || fail "$t not found on PATH (scripts/install-deps.sh installs it)"
     done
     unpack_programs "$work/programs"
+    rm -f "$work"/windows.first.*
     run_linux "$work/linux" "$font" "$face"
     status=0
     run_windows "$work/windows" "$font" "$face" || status=$?
