@@ -209,6 +209,17 @@ summary() {
             "$(ratio "$aw" "$(median "$dir/c.txt" 1)")" "$(ratio "$ac" "$(median "$dir/c.txt" 2)")" \
             "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
     done
+    if [ -n "$baseline" ]; then
+        echo
+        echo "| font | no-op run / BASELINE's, wall | CPU |"
+        echo "|---|---|---|"
+        for entry in $fonts; do
+            label=${entry%%:*} dir=$work/${entry%%:*}
+            printf '| %s | %s | %s |\n' "$label" \
+                "$(ratio "$(median "$dir/a0.txt" 1)" "$(median "$dir/a1.txt" 1)")" \
+                "$(ratio "$(median "$dir/a0.txt" 2)" "$(median "$dir/a1.txt" 2)")"
+        done
+    fi
     echo
     echo "Targets: (b)/(a) at least 40; (a)/(c) at most 1.3; peak of (a) under 64 MiB."
 }
