@@ -145,16 +145,60 @@ bool startProgram(const std::string& program, const std::string& arguments, HAND
                           &startup, &started) != 0;
 }
 
+// tried names the interpreter that was started or tried last.
 bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
-                      PROCESS_INFORMATION& started) {
+                      PROCESS_INFORMATION& started, std::string& tried) {
     const std::string arguments = interpreterArguments(commandLine);
-    const std::string named = environmentValue("COMSPEC");
-    if (!named.empty()) {
-        if (startProgram(named, arguments, standardOutput, started)) return true;
+    tried = environmentValue("COMSPEC");
+    if (!tried.empty()) {
+        if (startProgram(tried, arguments, standardOutput, started)) return true;
         if (!isUnusableProgram(GetLastError())) return false;
     }
-    const std::string fallback = findOnSearchPath("cmd.exe");
-    return !fallback.empty() && startProgram(fallback, arguments, standardOutput, started);
+    tried = findOnSearchPath("cmd.exe");
+    if (tried.empty()) {
+        tried = "cmd.exe";
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    return startProgram(tried, arguments, standardOutput, started);
+}
+
+bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
+                      PROCESS_INFORMATION& started) {
+    std::string tried;
+    return startInterpreter(commandLine, standardOutput, started, tried);
+}
+
+// This program's own name, as a message to the console begins with it.
+std::string programName() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name(path, length < MAX_PATH ? length : 0);
+    std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && _stricmp(name.c_str() + dot, ".exe") == 0) name.erase(dot);
+    return name;
+}
+
+std::string systemMessage(DWORD error) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message =
+        length != 0 ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!message.empty() && std::strchr("\r\n .", message.back()) != nullptr) message.pop_back();
+    return message;
+}
+
+// cmd.exe names a tool it can't find or start itself; what it can't report
+// is its own start, as for a line past the 32,767 characters Windows takes.
+void reportUnstartedInterpreter(const std::string& interpreter, DWORD error) {
+    const std::string line =
+        programName() + ": " + interpreter + ": " + systemMessage(error) + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
@@ -163,9 +207,14 @@ std::string quoteCommandValue(const std::string& value) {
     return needsQuoting(value) ? quoteForInterpreter(value) : value;
 }
 
-int runShellCommand(const std::string& commandLine) {
+namespace {
+
+int runThroughInterpreter(const std::string& commandLine, bool reportFailedStart) {
     PROCESS_INFORMATION started;
-    if (!startInterpreter(commandLine, inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), started)) {
+    std::string interpreter;
+    if (!startInterpreter(commandLine, inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), started,
+                          interpreter)) {
+        if (reportFailedStart) reportUnstartedInterpreter(interpreter, GetLastError());
         return -1;
     }
     CloseHandle(started.hThread);
@@ -179,6 +228,12 @@ int runShellCommand(const std::string& commandLine) {
     // to its next step meanwhile.
     if (status == STATUS_CONTROL_C_EXIT) endInterruptedRun();
     return static_cast<int>(status);
+}
+
+}  // namespace
+
+int runShellCommand(const std::string& commandLine) {
+    return runThroughInterpreter(commandLine, false);
 }
 
 bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
@@ -218,7 +273,9 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
 
 // Here the command interpreter is the documented interface: it does the
 // redirection and the search, so every tool gets the composed line.
-int runShellCommand(const ToolCommand& command) { return runShellCommand(command.line); }
+int runShellCommand(const ToolCommand& command) {
+    return runThroughInterpreter(command.line, true);
+}
 
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     return openCommandOutput(command.line, output);

@@ -241,3 +241,24 @@ TEST(WineRun, ProbeDoesNotWaitForFtdumpToEnd) {
 }
 
 }  // namespace
+
+// A command line past the 32,767 characters CreateProcess takes can't reach
+// the interpreter, which therefore can't name the tool: hzplanes.exe says
+// why, and the run goes on to report the planes that stayed incomplete.
+TEST(WineRun, ACommandLineTooLongToStartIsNamedAndTheRunGoesOn) {
+    WineSandbox box = makeWineSandbox("song " + std::string(40 * 1024, 's') + " SongPS 77\n");
+    WineRun run = runHzplanes(box, {"-c", "simsun.ttf", "song"});
+    EXPECT_EQ(run.exitStatus, 1);
+    std::size_t reports = 0;
+    for (std::size_t at = run.err.find("hzplanes: "); at != std::string::npos;
+         at = run.err.find("hzplanes: ", at + 1)) {
+        std::size_t end = run.err.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << run.err.substr(at, 200);
+        EXPECT_NE(run.err.substr(at, end - at).find("cmd.exe: "), std::string::npos)
+            << run.err.substr(at, 200);
+        ++reports;
+    }
+    // The slanted afm2tfm run of each of the 35 planes.
+    EXPECT_EQ(reports, 35u) << run.err.substr(0, 2000);
+    EXPECT_NE(run.err.find("\r\n! 35 of 35 subfonts incomplete: gbsong01 "), std::string::npos);
+}
