@@ -20,10 +20,8 @@ bool takePositional(RunSettings& settings, const std::string& argument) {
 bool takeArgument(RunSettings& settings, const std::string& argument) {
     if (argument == "-c") {
         settings.compact = true;
-        settings.compactOptionText = "-c";
     } else if (argument == "-gbk") {
         settings.gbk = true;
-        settings.gbkOptionText = "-gbk";
         settings.namePrefix = "gbk";
     } else if (argument == "-t") {
         settings.namePrefix = "gt";

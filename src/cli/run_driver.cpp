@@ -83,9 +83,9 @@ int runConversion(const std::vector<std::string>& arguments) {
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
     const FaceRecord face = lookupFace(settings.faceKey);
     const int count = planeCount(settings);
-    createOutputTree(settings.namePrefix, settings.faceKey);
+    createOutputTree(familyName(settings));
     PlaneMapSet maps = openPlaneMapSet(settings);
-    writeToStandardError("Processing " + settings.namePrefix + settings.faceKey + "\n");
+    writeToStandardError("Processing " + familyName(settings) + "\n");
     IncompletePlanes incomplete =
         processPlanes(settings, encodingId, face, fontFileBase, maps, count);
     closePlaneMapSet(maps);

@@ -6,8 +6,6 @@
 // afterwards.
 struct RunSettings {
     std::string namePrefix = "gb";
-    std::string gbkOptionText;      // "-gbk" or empty, handed to ttf2pfb
-    std::string compactOptionText;  // "-c" or empty, handed to ttf2pfb
     bool compact = false;
     bool gbk = false;
     bool configOnly = false;
@@ -15,3 +13,9 @@ struct RunSettings {
     std::string fontPath;
     std::string faceKey;
 };
+
+// The family's name: every subfont, map and folder of the run is named
+// after it.
+inline std::string familyName(const RunSettings& settings) {
+    return settings.namePrefix + settings.faceKey;
+}

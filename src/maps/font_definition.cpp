@@ -37,7 +37,7 @@ std::string fontShape(const CjkEncoding& encoding, const std::string& key, const
 
 void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& settings) {
     const std::string& key = settings.faceKey;
-    const std::string upright = settings.namePrefix + key;
+    const std::string upright = familyName(settings);
     const std::string slanted = upright + "sl";
     const std::string fileName = encoding.fileStem + key + ".fd";
     OutputFile fd = openOutputFile("tex/latex/CJK/GB/" + fileName, OpenMode::write);

@@ -1,7 +1,7 @@
 #include "maps/plane_maps.h"
 
 PlaneMapSet openPlaneMapSet(const RunSettings& settings) {
-    std::string family = settings.namePrefix + settings.faceKey;
+    const std::string family = familyName(settings);
     PlaneMapSet maps;
     maps.dvipsMap = openOutputFile("cjk.map", OpenMode::append);
     maps.pdftexMap = openOutputFile("pdftex/config/" + family + ".map", OpenMode::write);
@@ -20,10 +20,10 @@ void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names, const Face
     writeOutput(maps.pdftexMap, upright + " <" + upright + ".enc <" + fontFileBase + "\n");
     writeOutput(maps.pdftexMap, slanted + " <" + upright + ".enc <" + fontFileBase + "\n");
     writeOutput(maps.dvipdfmMap, upright + " none " + upright + "\n");
-    writeOutput(maps.dvipdfmMap, slanted + " none " + upright + " -s .167\n");
+    writeOutput(maps.dvipdfmMap, slanted + " none " + upright + " -s " + kSlantFactor + "\n");
     writeOutput(maps.dvipsMap, upright + " " + psName + " <" + upright + ".pfb\n");
-    writeOutput(maps.dvipsMap,
-                slanted + " " + psName + " \" .167 SlantFont \" < " + upright + ".pfb\n");
+    writeOutput(maps.dvipsMap, slanted + " " + psName + " \" " + kSlantFactor + " SlantFont \" < " +
+                                   upright + ".pfb\n");
 }
 
 void closePlaneMapSet(PlaneMapSet& maps) {

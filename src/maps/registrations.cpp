@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/filesystem.h"
+#include "subfonts/plane_scheme.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void appendLines(const std::string& path, std::initializer_list<std::string> lin
 
 void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
                          const std::string& fontFileBase, EncodingId encodingId) {
-    const std::string family = settings.namePrefix + settings.faceKey;
+    const std::string family = familyName(settings);
     const std::string eid = std::to_string(static_cast<int>(encodingId));
     appendLines("cid-x.map",
                 {family + "@UGBK@             UniGB-UCS2-H    :0:" + fontFileBase + "\n",
@@ -27,6 +28,6 @@ void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
     appendLines("ttfonts.map",
                 {family + "@UGBK@    " + fontFileBase + "  Pid = 3 Eid = " + eid + "\n",
-                 slantedFamily + "@UGBK@    " + fontFileBase +
-                     "  Slant = 0.167 Pid = 3 Eid = " + eid + "\n"});
+                 slantedFamily + "@UGBK@    " + fontFileBase + "  Slant = 0" + kSlantFactor +
+                     " Pid = 3 Eid = " + eid + "\n"});
 }

@@ -18,13 +18,18 @@ void runTool(const RunSettings& settings, bool echoed, const std::string& comman
     runShellCommand(command);
 }
 
+// ttf2pfb takes the plane layout as options of its own; an absent option
+// adds no word to its command line.
+std::string gbkOptionText(const RunSettings& settings) { return settings.gbk ? "-gbk" : ""; }
+std::string compactOptionText(const RunSettings& settings) { return settings.compact ? "-c" : ""; }
+
 void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
                    const SubfontNames& names) {
     runTool(
         settings, true,
         "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
-        {std::to_string(static_cast<int>(encodingId)), settings.gbkOptionText,
-         std::to_string(names.planeNumber), settings.compactOptionText, std::to_string(face.uid),
+        {std::to_string(static_cast<int>(encodingId)), gbkOptionText(settings),
+         std::to_string(names.planeNumber), compactOptionText(settings), std::to_string(face.uid),
          face.postScriptBaseName, settings.fontPath, names.uprightName});
     runTool(settings, true, "t1asm -b %s.ps > %s.pfb", {names.uprightName, names.uprightName});
     removeFile(names.uprightName + ".ps");
@@ -40,24 +45,8 @@ void recordInScratchFontMap(const FaceRecord& face, const SubfontNames& names) {
 
 void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
     runTool(settings, true, "afm2tfm %s.afm", {names.uprightName});
-    runTool(settings, true, "afm2tfm %s.afm -s .167 %s.tfm",
+    runTool(settings, true, std::string("afm2tfm %s.afm -s ") + kSlantFactor + " %s.tfm",
             {names.uprightName, names.slantedName});
-}
-
-bool installPlaneFiles(const RunSettings& settings, const SubfontNames& names) {
-    const std::string& prefix = settings.namePrefix;
-    const std::string& key = settings.faceKey;
-    // Every move is attempted, also after one has failed.
-    bool complete =
-        installFile(names.uprightName, "%s.afm", "fonts/afm/chinese/%s%s/%s.afm", prefix, key);
-    complete &=
-        installFile(names.uprightName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
-    complete &=
-        installFile(names.slantedName, "%s.tfm", "fonts/tfm/chinese/%s%s/%s.tfm", prefix, key);
-    complete &=
-        installFile(names.uprightName, "%s.pfb", "fonts/type1/chinese/%s%s/%s.pfb", prefix, key);
-    complete &= installFile(names.uprightName, "%s.enc", "dvips/chinese/%s%s/%s.enc", prefix, key);
-    return complete;
 }
 
 }  // namespace
@@ -67,5 +56,5 @@ bool convertPlane(const RunSettings& settings, EncodingId encodingId, const Face
     makeType1Font(settings, encodingId, face, names);
     recordInScratchFontMap(face, names);
     makeTexMetrics(settings, names);
-    return installPlaneFiles(settings, names);
+    return installPlaneFiles(familyName(settings), names);
 }

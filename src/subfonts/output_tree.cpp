@@ -1,7 +1,5 @@
 #include "subfonts/output_tree.h"
 
-#include <initializer_list>
-
 #include "platform/filesystem.h"
 
 namespace {
@@ -26,41 +24,42 @@ const char* const kFixedDirectories[] = {
     "tex/latex/CJK/GB",
 };
 
-const char* const kFamilyDirectoryParents[] = {
-    "dvips/chinese/",
-    "fonts/afm/chinese/",
-    "fonts/tfm/chinese/",
-    "fonts/type1/chinese/",
+// One finished file of a plane: its extension, the folder whose family
+// folder takes it, and whether it bears the slanted subfont's name.
+struct PlaneFile {
+    const char* extension;
+    const char* directory;
+    bool slanted;
 };
 
-// Fills each "%s" with the next value in turn.
-std::string fillTemplate(const std::string& text, std::initializer_list<std::string> values) {
-    std::string filled;
-    auto next = values.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next != values.end()) {
-            filled += *next++;
-            ++i;
-        } else {
-            filled += text[i];
-        }
-    }
-    return filled;
+const PlaneFile kPlaneFiles[] = {
+    {".afm", "fonts/afm/chinese", false}, {".tfm", "fonts/tfm/chinese", false},
+    {".tfm", "fonts/tfm/chinese", true},  {".pfb", "fonts/type1/chinese", false},
+    {".enc", "dvips/chinese", false},
+};
+
+std::string familyDirectory(const PlaneFile& file, const std::string& family) {
+    return std::string(file.directory) + "/" + family;
+}
+
+bool installFile(const std::string& source, const std::string& destination) {
+    return moveReplacing(source, destination) && regularFileSize(destination) > 0;
 }
 
 }  // namespace
 
-void createOutputTree(const std::string& namePrefix, const std::string& faceKey) {
+void createOutputTree(const std::string& family) {
     for (const char* directory : kFixedDirectories) makeDirectory(directory);
-    for (const char* parent : kFamilyDirectoryParents) {
-        makeDirectory(parent + namePrefix + faceKey);
-    }
+    // Two files share the metrics folder; making it again is passed over.
+    for (const PlaneFile& file : kPlaneFiles) makeDirectory(familyDirectory(file, family));
 }
 
-bool installFile(const std::string& subfontName, const std::string& sourceTemplate,
-                 const std::string& destinationTemplate, const std::string& namePrefix,
-                 const std::string& faceKey) {
-    std::string source = fillTemplate(sourceTemplate, {subfontName});
-    std::string destination = fillTemplate(destinationTemplate, {namePrefix, faceKey, subfontName});
-    return moveReplacing(source, destination) && regularFileSize(destination) > 0;
+bool installPlaneFiles(const std::string& family, const SubfontNames& names) {
+    bool complete = true;
+    for (const PlaneFile& file : kPlaneFiles) {
+        const std::string fileName =
+            (file.slanted ? names.slantedName : names.uprightName) + file.extension;
+        complete &= installFile(fileName, familyDirectory(file, family) + "/" + fileName);
+    }
+    return complete;
 }

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "subfonts/plane_scheme.h"
+
 // Makes the TeX-style tree in the working directory, parents first;
 // directories that can't be made (or already exist) are passed over.
-void createOutputTree(const std::string& namePrefix, const std::string& faceKey);
+void createOutputTree(const std::string& family);
 
-// Moves "<source template with subfont name>" to the destination template
-// filled with prefix, face key and subfont name. True when the file is now
-// in the tree and not empty.
-bool installFile(const std::string& subfontName, const std::string& sourceTemplate,
-                 const std::string& destinationTemplate, const std::string& namePrefix,
-                 const std::string& faceKey);
+// Moves a plane's five finished files (.afm, both .tfm, .pfb, .enc) from the
+// working directory into the family's folders of the tree. Every move is
+// attempted, also after one has failed. True when all five are now in the
+// tree and none is empty.
+bool installPlaneFiles(const std::string& family, const SubfontNames& names);

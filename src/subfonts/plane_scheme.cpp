@@ -2,6 +2,27 @@
 
 #include <cstdio>
 
+namespace {
+
+// A plane holds the codes of one lead byte, or (compact) 256 codes in turn.
+constexpr int kPlaneSlots = 256;
+constexpr int kGbFirstLead = 0xA1;
+constexpr int kGbLastLead = 0xF7;
+// GB 2312 rows AA to AF hold no characters, so the lead bytes jump from A9
+// to B0.
+constexpr int kGbFirstEmptyLead = 0xAA;
+constexpr int kGbLastEmptyLead = 0xAF;
+constexpr int kGbEmptyLeads = kGbLastEmptyLead - kGbFirstEmptyLead + 1;
+constexpr int kGbCells = 0xFE - 0xA1 + 1;
+constexpr int kGbkFirstLead = 0x81;
+constexpr int kGbkLastLead = 0xFE;
+// GBK trail bytes run from 0x40 to 0xFE without 0x7F.
+constexpr int kGbkTrails = 0xFE - 0x40;
+
+constexpr int compactPlanes(int codes) { return (codes + kPlaneSlots - 1) / kPlaneSlots; }
+
+}  // namespace
+
 PlaneScheme planeSchemeOf(const RunSettings& settings) {
     if (settings.compact) return settings.gbk ? PlaneScheme::compactGbk : PlaneScheme::compact;
     return settings.gbk ? PlaneScheme::gbk : PlaneScheme::standard;
@@ -10,23 +31,22 @@ PlaneScheme planeSchemeOf(const RunSettings& settings) {
 int planeCount(const RunSettings& settings) {
     switch (planeSchemeOf(settings)) {
         case PlaneScheme::standard:
-            return 81;
+            return kGbLastLead - kGbFirstLead + 1 - kGbEmptyLeads;
         case PlaneScheme::gbk:
-            return 126;
+            return kGbkLastLead - kGbkFirstLead + 1;
         case PlaneScheme::compact:
-            return 35;
+            return compactPlanes(kGbCells * kGbCells);
         case PlaneScheme::compactGbk:
-            return 94;
+            return compactPlanes((kGbkLastLead - kGbkFirstLead + 1) * kGbkTrails);
     }
     return 0;
 }
 
 int planeNumber(const RunSettings& settings, int planeIndex) {
     if (settings.compact) return planeIndex;
-    if (settings.gbk) return planeIndex + 128;
-    // GB 2312 rows AA to AF hold no characters, so the lead bytes jump from
-    // A9 to B0.
-    return planeIndex + (planeIndex <= 9 ? 160 : 166);
+    if (settings.gbk) return kGbkFirstLead - 1 + planeIndex;
+    int lead = kGbFirstLead - 1 + planeIndex;
+    return lead < kGbFirstEmptyLead ? lead : lead + kGbEmptyLeads;
 }
 
 SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeIndex) {
@@ -39,7 +59,7 @@ SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, i
         std::snprintf(suffix, sizeof suffix, "%02x", static_cast<unsigned>(names.planeNumber));
     }
     names.suffix = suffix;
-    names.uprightName = settings.namePrefix + settings.faceKey + names.suffix;
+    names.uprightName = familyName(settings) + names.suffix;
     names.slantedName = settings.namePrefix + face.slantedFaceName + names.suffix;
     return names;
 }

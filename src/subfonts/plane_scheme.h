@@ -5,6 +5,10 @@
 #include "cli/run_settings.h"
 #include "fontfacts/face_definition.h"
 
+// How far the slanted subfonts lean, written as afm2tfm and the map formats
+// take it.
+inline constexpr const char* kSlantFactor = ".167";
+
 enum class PlaneScheme { standard, gbk, compact, compactGbk };
 
 struct SubfontNames {

@@ -26,10 +26,8 @@ TEST(CommandLine, OptionsAnywhereSetTheirFields) {
     EXPECT_EQ(s->faceKey, "song");
     EXPECT_TRUE(s->verbose);
     EXPECT_TRUE(s->compact);
-    EXPECT_EQ(s->compactOptionText, "-c");
     EXPECT_TRUE(s->configOnly);
     EXPECT_FALSE(s->gbk);
-    EXPECT_EQ(s->gbkOptionText, "");
     EXPECT_EQ(s->namePrefix, "gb");
 }
 
@@ -46,7 +44,6 @@ TEST(CommandLine, LastOfGbkAndTDecidesThePrefixOnly) {
         ASSERT_TRUE(s);
         EXPECT_EQ(s->namePrefix, c.prefix);
         EXPECT_EQ(s->gbk, c.gbk);
-        EXPECT_EQ(s->gbkOptionText, c.gbk ? "-gbk" : "");
     }
 }
 
