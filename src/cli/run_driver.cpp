@@ -69,7 +69,7 @@ int reportIncomplete(const IncompletePlanes& incomplete, int count) {
 
 int runConversion(const std::vector<std::string>& arguments) {
     makeStandardErrorUnbuffered();
-    installInterruptHandler();
+    installInterruptHandler(kScratchFontMap);
     std::optional<RunSettings> parsed = parseCommandLine(arguments);
     if (!parsed) {
         printUsage();

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/run_settings.h"
-
 void makeStandardErrorUnbuffered() { std::setvbuf(stderr, nullptr, _IONBF, 0); }
 
 void writeToStandardError(const std::string& text) {
@@ -19,8 +17,4 @@ void failRun(const std::string& message) {
     writeToStandardError(message);
     // exit, not _exit: output files still open get their buffers flushed.
     std::exit(-1);
-}
-
-void echoCommand(const RunSettings& settings, const std::string& commandLine) {
-    if (settings.verbose) writeToStandardError(commandLine + "\n");
 }

@@ -5,11 +5,14 @@
 
 namespace {
 
+// Set once before the handler is installed, only read by it.
+const char* removedOnInterrupt = nullptr;
+
 // Only async-signal-safe calls: the signal may land anywhere, also inside
 // stdio. Output files are flushed per line, so _exit loses nothing written.
 void onInterrupt(int) {
     static const char message[] = "\n\n! Interrupted by user\n";
-    unlink(kScratchFontMap);
+    unlink(removedOnInterrupt);
     ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
     _exit(2);
@@ -17,7 +20,8 @@ void onInterrupt(int) {
 
 }  // namespace
 
-void installInterruptHandler() {
+void installInterruptHandler(const char* scratchFile) {
+    removedOnInterrupt = scratchFile;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);

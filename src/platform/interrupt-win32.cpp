@@ -6,6 +6,9 @@
 
 namespace {
 
+// Set once before the handler is installed, only read by it.
+const char* removedOnInterrupt = nullptr;
+
 BOOL WINAPI onInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT) return FALSE;
     endInterruptedRun();
@@ -26,7 +29,7 @@ void endInterruptedRun() {
     // both arrive, and only the first may act; the other waits for the end.
     static volatile LONG entered = 0;
     if (InterlockedExchange(&entered, 1) == 0) {
-        DeleteFileA(kScratchFontMap);
+        DeleteFileA(removedOnInterrupt);
         // Written past the C runtime, so the line ends are spelled out as
         // its text-mode stderr would write them.
         static const char message[] = "\r\n\r\n! Interrupted by user\r\n";
@@ -39,4 +42,7 @@ void endInterruptedRun() {
     for (;;) Sleep(INFINITE);
 }
 
-void installInterruptHandler() { SetConsoleCtrlHandler(onInterrupt, TRUE); }
+void installInterruptHandler(const char* scratchFile) {
+    removedOnInterrupt = scratchFile;
+    SetConsoleCtrlHandler(onInterrupt, TRUE);
+}

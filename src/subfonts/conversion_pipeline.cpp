@@ -5,16 +5,17 @@
 
 #include "platform/console.h"
 #include "platform/filesystem.h"
-#include "platform/interrupt.h"
 #include "platform/shell.h"
 #include "subfonts/output_tree.h"
 
 namespace {
 
+// With verbose on, an echoed tool's command line is shown as the
+// interpreter gets it.
 void runTool(const RunSettings& settings, bool echoed, const std::string& commandTemplate,
              const std::vector<std::string>& values) {
     ToolCommand command = composeToolCommand(commandTemplate, values);
-    if (echoed) echoCommand(settings, command.line);
+    if (echoed && settings.verbose) writeToStandardError(command.line + "\n");
     runShellCommand(command);
 }
 
