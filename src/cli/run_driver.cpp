@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/fixed_messages.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"
 #include "maps/font_definition.h"
@@ -23,7 +24,7 @@ using IncompletePlanes = std::vector<std::string>;
 
 void checkFontFile(const RunSettings& settings) {
     writeToStandardError(settings.fontPath + "\n");
-    if (!pathExists(settings.fontPath)) failRun("Can't open font file");
+    if (!pathExists(settings.fontPath)) failRun(kFontFileMissing);
 }
 
 // The base name is written into map and registration lines, which no

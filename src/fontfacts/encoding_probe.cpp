@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "cli/fixed_messages.h"
 #include "platform/console.h"
 #include "platform/shell.h"
 
@@ -47,10 +48,10 @@ int readEncodingId(std::FILE* report) {
 EncodingId probeEncodingId(const std::string& fontPath) {
     CommandOutput report;
     if (!openCommandOutput(composeToolCommand("ftdump %s", {fontPath}), report)) {
-        failRun("can't find ftpdump program\n");
+        failRun(kFtdumpNotStarted);
     }
     int id = readEncodingId(report.stream);
     closeCommandOutput(report);
-    if (id == 0) failRun("Error: file encoding not supported.");
+    if (id == 0) failRun(kEncodingNotSupported);
     return static_cast<EncodingId>(id);
 }

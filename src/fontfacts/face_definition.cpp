@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "cli/fixed_messages.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
 
@@ -110,7 +111,7 @@ FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey
 
 FaceRecord lookupFace(const std::string& faceKey) {
     std::FILE* file = openTextFile(kFaceDefinitionFile, OpenMode::read);
-    if (file == nullptr) failRun("can't open hzplanes.ini\n");
+    if (file == nullptr) failRun(kFaceFileNotOpened);
     std::string text = readWholeFile(file);
     std::fclose(file);
     FaceScan scan = scanFaceDefinitions(text, faceKey);
@@ -123,6 +124,6 @@ FaceRecord lookupFace(const std::string& faceKey) {
         failRun("hzplanes.ini: UID " + scan.uidText + " of face " + faceKey +
                 " is outside the signed 32-bit range\n");
     }
-    if (scan.record.uid == 0) failRun("Can find font UID in hzplanes.ini");
+    if (scan.record.uid == 0) failRun(kFaceUidNotFound);
     return scan.record;
 }
