@@ -83,10 +83,17 @@ bool isSearchFailure(int error) {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigaction(SIGINT, &byDefault, nullptr);
+    // A tool whose standard output could not be put in place must not run
+    // writing into ours.
+    bool placed = true;
     if (plan.standardOutput == STDOUT_FILENO) {
-        fcntl(STDOUT_FILENO, F_SETFD, 0);
+        placed = fcntl(STDOUT_FILENO, F_SETFD, 0) == 0;
     } else if (plan.standardOutput >= 0) {
-        dup2(plan.standardOutput, STDOUT_FILENO);
+        placed = dup2(plan.standardOutput, STDOUT_FILENO) >= 0;
+    }
+    if (!placed) {
+        startError = errno;
+        _exit(127);
     }
     if (plan.closeInChild >= 0 && plan.closeInChild != STDOUT_FILENO) close(plan.closeInChild);
     sigprocmask(SIG_SETMASK, &plan.signalMask, nullptr);
@@ -182,7 +189,13 @@ int runShellCommand(const std::string& commandLine) {
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     int ends[2];
     if (pipe(ends) != 0) return false;
-    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    // Were the tool to hold the reading end too, the pipe would stay open
+    // after closeCommandOutput.
+    if (fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
     pid_t pid = 0;
     // A tool that can't be started leaves the pipe empty, as the shell did.
     if (spawnTool(command, ends[1], ends[1], pid)) output.process = pid;

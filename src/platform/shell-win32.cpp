@@ -247,7 +247,11 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
     // Were the children to hold the reading end too, the pipe would stay
     // open after closeCommandOutput, and a command still writing would
     // block instead of finding it closed.
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    if (SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0) == 0) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return false;
+    }
     PROCESS_INFORMATION started;
     bool running = startInterpreter(commandLine, writeEnd, started);
     // Only the child may keep the writing end, or the output never ends.
