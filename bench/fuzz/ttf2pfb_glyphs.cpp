@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "common/freetype_session.h"
 #include "common/geometry.h"
 #include "common/text_buffer.h"
 #include "ttf2pfb/slot_glyphs.h"
@@ -16,20 +17,11 @@ namespace {
 
 constexpr FT_Long kGlyphsPerInput = 64;
 
-struct Session {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~Session() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Session session;
-    if (FT_Init_FreeType(&session.library) != 0) return 0;
+    FreeTypeSession session;
+    if (startFreeType(session) != 0) return 0;
     if (FT_New_Memory_Face(session.library, data, static_cast<FT_Long>(size), 0, &session.face) != 0) return 0;
     FT_Face face = session.face;
     if (face->units_per_EM == 0) return 0;

@@ -1,6 +1,6 @@
 #include "ttf2pfb/encoding_file.h"
 
-#include <cstring>
+#include "common/postscript.h"
 
 std::string encodingText(const std::string& vectorName, const std::array<std::string, 256>& names) {
     std::string out;
@@ -26,8 +26,7 @@ std::string vectorNameFor(const std::string& path) {
     if (dot != std::string::npos && dot > 0) base.erase(dot);
     std::string name;
     for (unsigned char c : base) {
-        bool delimiter = c <= ' ' || c >= 0x7F || std::strchr("()<>[]{}/%", c);
-        name += delimiter ? '_' : static_cast<char>(c);
+        name += isPlainNameCharacter(c) ? static_cast<char>(c) : '_';
     }
     return name.empty() ? "PlaneEncoding" : name;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/postscript.h"
+
 namespace {
 
 bool parseInteger(const char* text, long long& value) {
@@ -19,7 +21,7 @@ bool parseInteger(const char* text, long long& value) {
 bool isPostScriptName(const std::string& name) {
     if (name.empty() || name.size() > 120) return false;
     for (unsigned char c : name) {
-        if (c <= ' ' || c >= 0x7F || std::strchr("()<>[]{}/%", c)) return false;
+        if (!isPlainNameCharacter(c)) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "common/freetype_session.h"
 #include "common/ft_error.h"
 #include "common/files.h"
 #include "ttf2pfb/encoding_file.h"
@@ -15,18 +16,9 @@ namespace {
 
 constexpr long kLargestUniqueId = 16777215;  // UniqueID is a 24-bit number
 
-struct FreeTypeSession {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeTypeSession() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
-};
-
 bool openFace(const std::string& path, FreeTypeSession& session, std::string& error) {
     if (!checkReadable(path, error)) return false;
-    FT_Error status = FT_Init_FreeType(&session.library);
+    FT_Error status = startFreeType(session);
     if (status) {
         error = "cannot start FreeType (" + freetypeErrorText(status) + ")";
         return false;

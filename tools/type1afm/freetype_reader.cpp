@@ -6,42 +6,11 @@
 #include FT_FREETYPE_H
 #include FT_TYPE1_TABLES_H
 
+#include "common/freetype_session.h"
 #include "common/ft_error.h"
+#include "common/postscript.h"
 
 namespace {
-
-struct FreeTypeSession {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ~FreeTypeSession() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
-};
-
-// FreeType hands FontInfo strings over as they stand in the font, escape
-// sequences and all.
-std::string text(const FT_String* s) {
-    std::string out;
-    for (; s && *s; ++s) {
-        if (*s != '\\' || s[1] == '\0') {
-            out += *s;
-            continue;
-        }
-        char c = *++s;
-        if (c >= '0' && c <= '7') {
-            int value = 0;
-            for (int i = 0; i < 3 && *s >= '0' && *s <= '7'; ++i, ++s) value = value * 8 + (*s - '0');
-            --s;
-            out += static_cast<char>(value);
-        } else if (c == 'n' || c == 'r' || c == 't' || c == 'b' || c == 'f') {
-            out += ' ';
-        } else if (c != '\n' && c != '\r') {
-            out += c;  // \\, \( and \)
-        }
-    }
-    return out;
-}
 
 // The charmap FreeType builds from the font's own Encoding array.
 FT_CharMap builtInEncoding(FT_Face face) {
@@ -80,8 +49,9 @@ bool readGlyphs(FT_Face face, FontGlyphs& glyphs, std::string& error) {
         if (!measureGlyph(face, static_cast<FT_UInt>(index), scale, glyphs.byIndex[index], error)) return false;
     }
     glyphs.indexOfCode.fill(0);
-    if (FT_CharMap encoding = builtInEncoding(face)) {
-        FT_Set_Charmap(face, encoding);
+    // Without the font's own encoding in force, no code maps to a glyph.
+    FT_CharMap encoding = builtInEncoding(face);
+    if (encoding && FT_Set_Charmap(face, encoding) == 0) {
         for (FT_ULong code = 0; code < 256; ++code) glyphs.indexOfCode[code] = FT_Get_Char_Index(face, code);
     }
     return true;
@@ -92,7 +62,7 @@ bool readGlyphs(FT_Face face, FontGlyphs& glyphs, std::string& error) {
 bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
                       std::string& error) {
     FreeTypeSession session;
-    FT_Error status = FT_Init_FreeType(&session.library);
+    FT_Error status = startFreeType(session);
     if (!status)
         status = FT_New_Memory_Face(session.library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                                     static_cast<FT_Long>(bytes.size()), 0, &session.face);
@@ -106,8 +76,10 @@ bool readWithFreeType(const std::string& path, const std::string& bytes, FontMet
         error = path + ": not a Type 1 font";
         return false;
     }
-    const char* postScriptName = FT_Get_Postscript_Name(face);
-    metrics.fontName = text(postScriptName);
+    // FreeType hands the PostScript name and the FontInfo strings over as
+    // they stand in the font, escape sequences and all.
+    auto text = [](const FT_String* s) { return unescapedString(s ? s : ""); };
+    metrics.fontName = text(FT_Get_Postscript_Name(face));
     metrics.fullName = text(info.full_name);
     metrics.familyName = text(info.family_name);
     metrics.weight = text(info.weight);

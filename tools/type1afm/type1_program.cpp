@@ -1,5 +1,6 @@
 #include "type1afm/type1_program.h"
 
+#include "common/postscript.h"
 #include "type1afm/type1_cipher.h"
 
 #include <cmath>
@@ -88,15 +89,6 @@ bool splitPfa(std::string& file, Type1Program& program) {
     return true;
 }
 
-bool isDelimiter(char c) {
-    switch (c) {
-        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
 
 // Where the parenthesis that closes a string literal begun just before at
@@ -149,30 +141,7 @@ std::size_t decryptCharstring(char* data, std::size_t size, int lenIV) {
     return decryptInPlace(data, size, kCharstringKey, static_cast<std::size_t>(lenIV));
 }
 
-std::string stringValue(const Token& token) {
-    std::string_view text = token.text;
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        char c = text[at++];
-        if (c == '\\' && at < text.size()) {
-            char e = text[at++];
-            if (e >= '0' && e <= '7') {
-                int value = e - '0';
-                for (int i = 0; i < 2 && at < text.size() && text[at] >= '0' && text[at] <= '7'; ++i)
-                    value = value * 8 + (text[at++] - '0');
-                out += static_cast<char>(value);
-            } else if (e == 'n' || e == 'r' || e == 't' || e == 'b' || e == 'f') {
-                out += ' ';
-            } else if (e != '\n' && e != '\r') {
-                out += e;
-            }
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
+std::string stringValue(const Token& token) { return unescapedString(token.text); }
 
 Token nextToken(TokenScanner& s) {
     std::string_view text = s.text;
@@ -197,10 +166,10 @@ Token nextToken(TokenScanner& s) {
         token.text = text.substr(start, end - start);
         return token;
     }
-    if (c == '/' || !isDelimiter(c)) {
+    if (c == '/' || !isPostScriptDelimiter(c)) {
         std::size_t start = c == '/' ? s.at + 1 : s.at;
         std::size_t end = start;
-        while (end < text.size() && !isSpace(text[end]) && !isDelimiter(text[end])) ++end;
+        while (end < text.size() && !isSpace(text[end]) && !isPostScriptDelimiter(text[end])) ++end;
         token.text = text.substr(start, end - start);
         s.at = end;
         if (c == '/') {
