@@ -41,33 +41,6 @@ bool checkReadable(const std::string& path, std::string& error) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    // One read of the size the file has, and more only if it grew. A
-    // directory may claim any size: beyond a sane one, read in steps.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    std::rewind(file);
-    bytes.clear();
-    size_t room = size > 0 && size < (1L << 30) ? static_cast<size_t>(size) + 1 : 64 * 1024;
-    for (;;) {
-        size_t used = bytes.size();
-        bytes.resize(used + room);
-        size_t got = std::fread(&bytes[used], 1, room, file);
-        bytes.resize(used + got);
-        if (got < room) break;
-        if (room < used) room = used;
-    }
-    bool ok = !std::ferror(file);
-    if (!ok) error = path + ": " + std::strerror(errno);
-    std::fclose(file);
-    return ok;
-}
-
 bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) {
     size_t written = 0;
     for (; written < files.size(); ++written) {

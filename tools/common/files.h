@@ -16,9 +16,6 @@ struct OutputFile {
 // Checks that path can be opened for reading; error then holds the reason.
 bool checkReadable(const std::string& path, std::string& error);
 
-// Reads the whole file into bytes; error then holds the reason.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error);
-
 // Writes every file under a temporary name next to it and renames them
 // all into place only once each was written in full. On failure nothing
 // of files remains and error names the file and the reason.

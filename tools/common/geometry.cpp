@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+namespace {
+
 Point contourSegments(const FT_Outline& outline, int first, int last, double scale, std::vector<Segment>& segments) {
     segments.clear();
     return walkContour(outline, first, last, scale, [&](const Segment& s) { segments.push_back(s); });
 }
-
-namespace {
 
 double cubicAt(double a, double b, double c, double d, double t) {
     double u = 1 - t;
@@ -75,6 +75,8 @@ std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
     return contours;
 }
 
+namespace {
+
 void addContour(Box& box, Point start, const Segment* segments, size_t count) {
     addPoint(box, start);
     Point current = start;
@@ -83,6 +85,8 @@ void addContour(Box& box, Point start, const Segment* segments, size_t count) {
         current = segments[i].end;
     }
 }
+
+}  // namespace
 
 void addContours(Box& box, const std::vector<Contour>& contours) {
     for (const Contour& contour : contours)

@@ -31,10 +31,6 @@ struct Contour {
 // points) become the cubic arcs that trace the same curve.
 std::vector<Contour> cubicContours(const FT_Outline& outline, double scale);
 
-// The same for the one contour of points first..last: fills segments
-// (cleared first) and returns the start point.
-Point contourSegments(const FT_Outline& outline, int first, int last, double scale, std::vector<Segment>& segments);
-
 struct Box {
     bool empty = true;
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -42,7 +38,6 @@ struct Box {
 
 // Grows box to hold the curves themselves, not just their control points.
 void addContours(Box& box, const std::vector<Contour>& contours);
-void addContour(Box& box, Point start, const Segment* segments, size_t count);
 void addBox(Box& box, const Box& other);
 
 // The part of addCubic for curves that may reach out of box.

@@ -106,6 +106,8 @@ bool hasChineseNames(FT_Face face) {
 
 }  // namespace
 
+namespace {
+
 FaceTraits faceTraits(FT_Face face) {
     FaceTraits traits;
     std::vector<FT_Byte> meta = metaTable(face);
@@ -119,6 +121,8 @@ FaceTraits faceTraits(FT_Face face) {
     }
     return traits;
 }
+
+}  // namespace
 
 long chooseFace(const FaceTraits* faces, long count) {
     long gb2312Faces = 0;

@@ -15,8 +15,6 @@ struct FaceTraits {
     bool otherCjkCodePage = false;  // OS/2 code page bits of JIS, Big5 or Korean
 };
 
-FaceTraits faceTraits(FT_Face face);
-
 // Every code space cut is a mainland Chinese one, so the face that serves
 // Simplified Chinese: first by the meta table, then by the name records,
 // then by the OS/2 code pages; the first face when none says so.

@@ -17,6 +17,16 @@ std::string number(double value) {
 
 std::string number(long value) { return std::to_string(value); }
 
+// A PostScript string literal with the characters that need it escaped.
+std::string postScriptString(const std::string& text) {
+    std::string out = "(";
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + ")";
+}
+
 void appendFontInfo(std::string& out, const FontInfo& info) {
     out += "/FontInfo 9 dict dup begin\n";
     out += "/version " + postScriptString(info.version) + " readonly def\n";
@@ -60,15 +70,6 @@ void appendPrivate(std::string& out, const Type1Font& font) {
 }
 
 }  // namespace
-
-std::string postScriptString(const std::string& text) {
-    std::string out = "(";
-    for (char c : text) {
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + ")";
-}
 
 std::string type1Head(const Type1Font& font) {
     std::string out;

@@ -20,6 +20,3 @@ struct Type1Font {
 // The font's text is head, then the CharStrings entries, then tail.
 std::string type1Head(const Type1Font& font);
 std::string type1Tail();
-
-// A PostScript string literal with the characters that need it escaped.
-std::string postScriptString(const std::string& text);
