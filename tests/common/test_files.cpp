@@ -59,10 +59,12 @@ std::string songFontDefinition(const std::string& prefix, const std::string& enc
     const std::string slanted = upright + "sl";
     const bool gb2312 = encoding == "C10";
     const std::string file = (gb2312 ? "c10" : "c19") + std::string("song.fd");
-    auto shape = [&](const std::string& series, const std::string& shapeName, const std::string& family) {
+    auto shape = [&](const std::string& series, const std::string& shapeName,
+                     const std::string& family) {
         bool bold = series == "bx";
-        return "\\DeclareFontShape{" + encoding + "}{song}{" + series + "}{" + shapeName + "}{<-> " +
-               (bold ? "CJKb" : "CJK") + " * " + family + "}{" + (bold ? "\\CJKbold" : "") + "}\n";
+        return "\\DeclareFontShape{" + encoding + "}{song}{" + series + "}{" + shapeName +
+               "}{<-> " + (bold ? "CJKb" : "CJK") + " * " + family + "}{" +
+               (bold ? "\\CJKbold" : "") + "}\n";
     };
     return "% This is the file " + file +
            " of the CJK package\n"

@@ -16,7 +16,8 @@ std::string anyFont() {
 
 int countOf(const std::string& text, const std::string& what) {
     int count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
     return count;
 }
 
@@ -52,7 +53,8 @@ TEST(Ttf2pfbCommandLine, NamesAndNumbersThePlaneFromHzplanesCommand) {
         if (c.uniqueId < 0) {
             EXPECT_EQ(countOf(ps, "/UniqueID"), 0);
         } else {
-            EXPECT_EQ(countOf(ps, "/UniqueID " + std::to_string(c.uniqueId) + " def"), 2);  // font and Private
+            EXPECT_EQ(countOf(ps, "/UniqueID " + std::to_string(c.uniqueId) + " def"),
+                      2);  // font and Private
         }
         std::vector<std::string> files = filesIn(dir.path);
         std::sort(files.begin(), files.end());
@@ -65,8 +67,8 @@ TEST(Ttf2pfbCommandLine, AcceptsTheOptionsInAnyOrder) {
     if (font.empty()) GTEST_SKIP() << "no test font";
     ScratchDir first, second;
     std::string tool = shellQuoted(ttf2pfbPath());
-    ASSERT_EQ(runCommand(tool + " -a -pid 3 -eid 1 -gbk -force UGBK -plane 1 -c -uid 9 -f T " + shellQuoted(font) +
-                         " -o " + first.path + "/p.ps")
+    ASSERT_EQ(runCommand(tool + " -a -pid 3 -eid 1 -gbk -force UGBK -plane 1 -c -uid 9 -f T " +
+                         shellQuoted(font) + " -o " + first.path + "/p.ps")
                   .status,
               0);
     ASSERT_EQ(runCommand("cd " + second.path + " && " + tool + " -o p.ps " + shellQuoted(font) +
@@ -84,14 +86,17 @@ struct BadCall {
 };
 
 std::string expand(std::string text, const std::string& font, const std::string& dir) {
-    const std::pair<std::string, std::string> marks[] = {
-        {"FONT", shellQuoted(font)}, {"TEXT", shellQuoted(dir + "/notes.txt")}, {"OUT", shellQuoted(dir + "/o.ps")}};
+    const std::pair<std::string, std::string> marks[] = {{"FONT", shellQuoted(font)},
+                                                         {"TEXT", shellQuoted(dir + "/notes.txt")},
+                                                         {"OUT", shellQuoted(dir + "/o.ps")}};
     for (const auto& mark : marks)
-        for (size_t at; (at = text.find(mark.first)) != std::string::npos;) text.replace(at, mark.first.size(), mark.second);
+        for (size_t at; (at = text.find(mark.first)) != std::string::npos;)
+            text.replace(at, mark.first.size(), mark.second);
     return text;
 }
 
-void expectCleanFailure(const CommandResult& result, const std::string& named, const std::string& dir) {
+void expectCleanFailure(const CommandResult& result, const std::string& named,
+                        const std::string& dir) {
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(countOf(result.errors, "\n"), 1) << result.errors;
     EXPECT_EQ(result.errors.back(), '\n');
@@ -103,7 +108,8 @@ TEST(Ttf2pfbCommandLine, FailsCleanlyOnEveryBadCall) {
     std::string font = anyFont();
     if (font.empty()) GTEST_SKIP() << "no test font";
     const BadCall cases[] = {
-        {"missing font", "-a -eid 1 -plane 1 -c -f T /no/such/font.ttf -o OUT", "/no/such/font.ttf"},
+        {"missing font", "-a -eid 1 -plane 1 -c -f T /no/such/font.ttf -o OUT",
+         "/no/such/font.ttf"},
         {"not a font", "-a -eid 1 -plane 1 -c -f T TEXT -o OUT", "notes.txt"},
         {"no such cmap", "-a -pid 3 -eid 3 -plane 1 -c -f T FONT -o OUT", "platform 3, encoding 3"},
         {"other code space", "-a -plane 1 -c -force UGB -f T FONT -o OUT", "-force UGB"},
@@ -124,7 +130,8 @@ TEST(Ttf2pfbCommandLine, FailsCleanlyOnEveryBadCall) {
         SCOPED_TRACE(c.label);
         ScratchDir dir;
         runCommand("echo not a font > " + shellQuoted(dir.path + "/notes.txt"));
-        CommandResult result = runCommand(shellQuoted(ttf2pfbPath()) + " " + expand(c.arguments, font, dir.path));
+        CommandResult result =
+            runCommand(shellQuoted(ttf2pfbPath()) + " " + expand(c.arguments, font, dir.path));
         expectCleanFailure(result, c.named, dir.path);
     }
 }
@@ -135,7 +142,8 @@ TEST(Type1afmCommandLine, FailsCleanlyWithoutAType1Font) {
     ScratchDir dir;
     runCommand("echo not a font > " + shellQuoted(dir.path + "/notes.txt"));
     std::string tool = shellQuoted(type1afmPath());
-    expectCleanFailure(runCommand(tool + " " + shellQuoted(dir.path + "/none.pfb")), "none.pfb", dir.path);
+    expectCleanFailure(runCommand(tool + " " + shellQuoted(dir.path + "/none.pfb")), "none.pfb",
+                       dir.path);
     runCommand("cp " + shellQuoted(font) + " " + shellQuoted(dir.path + "/truetype.pfb"));
     CommandResult notType1 = runCommand(tool + " " + shellQuoted(dir.path + "/truetype.pfb"));
     runCommand("rm " + shellQuoted(dir.path + "/truetype.pfb"));

@@ -45,7 +45,8 @@ std::string fontFor(const FidelityCase& c) {
 bool selectCmap(FT_Face face, int platformId, int encodingId) {
     for (int i = 0; i < face->num_charmaps; ++i) {
         FT_CharMap map = face->charmaps[i];
-        if (map->platform_id == platformId && map->encoding_id == encodingId) return FT_Set_Charmap(face, map) == 0;
+        if (map->platform_id == platformId && map->encoding_id == encodingId)
+            return FT_Set_Charmap(face, map) == 0;
     }
     return false;
 }
@@ -54,7 +55,8 @@ bool selectCmap(FT_Face face, int platformId, int encodingId) {
 // Unicode cmap, index<N> directly.
 std::string expectedName(FT_Face face, FT_UInt glyph, FT_ULong unicode) {
     char name[32];
-    bool unicodeLeadsThere = unicode != 0 && selectCmap(face, 3, 1) && FT_Get_Char_Index(face, unicode) == glyph;
+    bool unicodeLeadsThere =
+        unicode != 0 && selectCmap(face, 3, 1) && FT_Get_Char_Index(face, unicode) == glyph;
     if (unicodeLeadsThere) {
         std::snprintf(name, sizeof name, "uni%04lX", unicode);
     } else {
@@ -98,15 +100,22 @@ TEST_P(Fidelity, EverySlotDrawsTheSourceGlyph) {
         char name[64] = "";
         FT_Get_Glyph_Name(type1.face, actual, name, sizeof name);
         EXPECT_EQ(name, expectedName(source.face, expected, unicode));
-        EXPECT_EQ(advanceWidth(type1.face, actual), std::round(advanceWidth(source.face, expected)));
-        EXPECT_EQ(comparePaths(glyphPath(source.face, expected), glyphPath(type1.face, actual), 1.0 + 2 / 64.0), "");
-        EXPECT_LE(largestDifference(renderAt64px(source.face, expected), renderAt64px(type1.face, actual)), 64);
+        EXPECT_EQ(advanceWidth(type1.face, actual),
+                  std::round(advanceWidth(source.face, expected)));
+        EXPECT_EQ(comparePaths(glyphPath(source.face, expected), glyphPath(type1.face, actual),
+                               1.0 + 2 / 64.0),
+                  "");
+        EXPECT_LE(largestDifference(renderAt64px(source.face, expected),
+                                    renderAt64px(type1.face, actual)),
+                  64);
         ++compared;
     }
     EXPECT_GE(compared, c.fewestGlyphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, Fidelity, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FidelityCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<FidelityCase>& info) {
+                             return info.param.label;
+                         });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What the pipeline does with ttf2pfb's and type1afm's files: t1asm and
 // t1disasm, FreeType and Ghostscript, afm2tfm and tftopl all take them.
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
@@ -66,8 +65,8 @@ Afm parseAfm(const std::string& text) {
         if (key == "C") {
             AfmChar c;
             std::string semicolon, tag;
-            fields >> c.code >> semicolon >> tag >> c.width >> semicolon >> tag >> c.name >> semicolon >> tag >>
-                c.box[0] >> c.box[1] >> c.box[2] >> c.box[3];
+            fields >> c.code >> semicolon >> tag >> c.width >> semicolon >> tag >> c.name >>
+                semicolon >> tag >> c.box[0] >> c.box[1] >> c.box[2] >> c.box[3];
             afm.chars.push_back(c);
         } else if (key == "StartCharMetrics") {
             fields >> afm.declaredChars;
@@ -89,7 +88,9 @@ std::map<int, double> tfmWidths(const std::string& propertyList) {
         std::istringstream fields(line);
         std::string tag, kind, value;
         fields >> tag >> kind >> value;
-        if (tag == "(CHARACTER") code = kind == "C" ? static_cast<unsigned char>(value[0]) : std::stoi(value, nullptr, 8);
+        if (tag == "(CHARACTER")
+            code =
+                kind == "C" ? static_cast<unsigned char>(value[0]) : std::stoi(value, nullptr, 8);
         if (tag == "(CHARWD") widths[code] = std::stod(value.substr(0, value.find(')')));
     }
     return widths;
@@ -118,7 +119,8 @@ void expectGlyphMetricsMatch(const Afm& afm, FT_Face face) {
         FT_BBox box{};
         if (face->glyph->outline.n_points > 0) FT_Outline_Get_BBox(&face->glyph->outline, &box);
         const double unit = 16 * 64.0, slack = 2 / unit;
-        const double exact[4] = {box.xMin / unit, box.yMin / unit, box.xMax / unit, box.yMax / unit};
+        const double exact[4] = {box.xMin / unit, box.yMin / unit, box.xMax / unit,
+                                 box.yMax / unit};
         for (int i = 0; i < 4; ++i) {
             auto outward = [i](double v) { return i < 2 ? std::floor(v) : std::ceil(v); };
             EXPECT_GE(c.box[i], outward(exact[i] - slack)) << "box entry " << i;
@@ -152,7 +154,8 @@ std::string pfbText(const std::string& pfb) {
     for (size_t at = 0; at + 6 <= pfb.size() && static_cast<unsigned char>(pfb[at]) == 0x80;) {
         int type = pfb[at + 1];
         size_t length = 0;
-        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(pfb[at + 2 + i]);
+        for (int i = 3; i >= 0; --i)
+            length = length << 8 | static_cast<unsigned char>(pfb[at + 2 + i]);
         if (type == 1) text += pfb.substr(at + 6, length);
         if (type == 3) break;
         at += 6 + length;
@@ -179,10 +182,12 @@ TEST_P(FontFiles, FreeTypeAndGhostscriptLoadAndDrawTheFont) {
     EXPECT_EQ(FT_Get_PS_Font_Info(type1.face, &info), 0);
 
     // Shows all 256 codes, which runs every charstring of the font.
-    std::string program = "(" + out.pfb + ") (r) file .loadfont /" + fontName +
-                          " findfont 50 scalefont setfont 0 1 255 { 1 string dup 0 4 -1 roll put 20 20 moveto show }"
-                          " for showpage";
-    CommandResult shown = runCommand("gs -q -dBATCH -dNOPAUSE -dNOSAFER -sDEVICE=nullpage -c " + shellQuoted(program));
+    std::string program =
+        "(" + out.pfb + ") (r) file .loadfont /" + fontName +
+        " findfont 50 scalefont setfont 0 1 255 { 1 string dup 0 4 -1 roll put 20 20 moveto show }"
+        " for showpage";
+    CommandResult shown = runCommand("gs -q -dBATCH -dNOPAUSE -dNOSAFER -sDEVICE=nullpage -c " +
+                                     shellQuoted(program));
     EXPECT_EQ(shown.status, 0) << shown.output << shown.errors;
     EXPECT_EQ(shown.output + shown.errors, "");
 }
@@ -196,7 +201,8 @@ TEST_P(FontFiles, EncodingFileNamesTheFontsEncoding) {
     EXPECT_EQ(tokens[259], "def");
     OpenFace type1(out.pfb);
     ASSERT_EQ(type1.error, 0);
-    for (int code = 0; code < 256; ++code) EXPECT_EQ(tokens[2 + code], "/" + encodingEntry(type1.face, code)) << code;
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(tokens[2 + code], "/" + encodingEntry(type1.face, code)) << code;
 }
 
 TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
@@ -207,8 +213,9 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
     EXPECT_EQ(afm.keys["StartFontMetrics"].substr(0, 2), "2.");
     EXPECT_EQ(afm.keys["FontName"], fontName);
     EXPECT_EQ(afm.keys["EncodingScheme"], "FontSpecific");
-    for (const char* key : {"FullName", "FamilyName", "Weight", "ItalicAngle", "IsFixedPitch", "FontBBox",
-                            "UnderlinePosition", "UnderlineThickness", "Ascender", "Descender"})
+    for (const char* key :
+         {"FullName", "FamilyName", "Weight", "ItalicAngle", "IsFixedPitch", "FontBBox",
+          "UnderlinePosition", "UnderlineThickness", "Ascender", "Descender"})
         EXPECT_EQ(afm.keys.count(key), 1u) << key;
     EXPECT_EQ(afm.declaredChars, static_cast<int>(afm.chars.size()));
 
@@ -227,7 +234,9 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
         if (b[0] == b[2] && b[1] == b[3]) continue;  // no outline
         bool first = glyphsBox[0] == glyphsBox[2] && glyphsBox[1] == glyphsBox[3];
         for (int k = 0; k < 4; ++k)
-            glyphsBox[k] = first ? b[k] : (k < 2 ? std::min(glyphsBox[k], b[k]) : std::max(glyphsBox[k], b[k]));
+            glyphsBox[k] =
+                first ? b[k]
+                      : (k < 2 ? std::min(glyphsBox[k], b[k]) : std::max(glyphsBox[k], b[k]));
     }
     std::ostringstream fontBox;
     fontBox << glyphsBox[0] << " " << glyphsBox[1] << " " << glyphsBox[2] << " " << glyphsBox[3];
@@ -237,9 +246,10 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
               std::vector<long>(glyphsBox, glyphsBox + 4));
 
     std::string name = base.substr(base.rfind('/') + 1);
-    CommandResult upright = runCommand("cd " + shellQuoted(dir.path) + " && afm2tfm " + name + ".afm");
-    CommandResult slanted =
-        runCommand("cd " + shellQuoted(dir.path) + " && afm2tfm " + name + ".afm -s .167 " + name + "sl.tfm");
+    CommandResult upright =
+        runCommand("cd " + shellQuoted(dir.path) + " && afm2tfm " + name + ".afm");
+    CommandResult slanted = runCommand("cd " + shellQuoted(dir.path) + " && afm2tfm " + name +
+                                       ".afm -s .167 " + name + "sl.tfm");
     EXPECT_EQ(upright.status, 0);
     EXPECT_EQ(upright.errors, "");  // no warning
     EXPECT_EQ(slanted.status, 0);
@@ -249,12 +259,15 @@ TEST_P(FontFiles, AfmDescribesTheFontAndAfm2tfmTakesIt) {
         ASSERT_EQ(listing.status, 0) << listing.errors;
         std::map<int, double> widths = tfmWidths(listing.output);
         EXPECT_EQ(widths.size(), widthOf.size()) << tfm;
-        for (const auto& entry : widthOf) EXPECT_NEAR(widths[entry.first] * 1000, entry.second, 0.01) << tfm;
+        for (const auto& entry : widthOf)
+            EXPECT_NEAR(widths[entry.first] * 1000, entry.second, 0.01) << tfm;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, FontFiles, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<FileCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<FileCase>& info) {
+                             return info.param.label;
+                         });
 
 // type1afm reads fonts other than ttf2pfb's too: one with the standard
 // encoding and, made from it, one with its own encoding array whose
@@ -276,7 +289,10 @@ TEST(Type1afmOnOtherFonts, ListsWhatFreeTypeReads) {
     ASSERT_NE(at, std::string::npos);
     program.replace(at, std::strlen("/Encoding StandardEncoding def\n"), array + "readonly def\n");
     std::ofstream(dir.path + "/custom.raw") << program;
-    ASSERT_EQ(runCommand("t1asm -b " + shellQuoted(dir.path + "/custom.raw") + " " + shellQuoted(custom)).status, 0);
+    ASSERT_EQ(
+        runCommand("t1asm -b " + shellQuoted(dir.path + "/custom.raw") + " " + shellQuoted(custom))
+            .status,
+        0);
 
     for (const std::string& pfb : {standard, custom}) {
         SCOPED_TRACE(pfb);
@@ -285,7 +301,8 @@ TEST(Type1afmOnOtherFonts, ListsWhatFreeTypeReads) {
         Afm afm = parseAfm(readFile(pfb.substr(0, pfb.size() - 4) + ".afm"));
         OpenFace type1(pfb);
         ASSERT_EQ(type1.error, 0);
-        EXPECT_EQ(afm.chars.size(), static_cast<size_t>(type1.face->num_glyphs - 1));  // all but .notdef
+        EXPECT_EQ(afm.chars.size(),
+                  static_cast<size_t>(type1.face->num_glyphs - 1));  // all but .notdef
         EXPECT_EQ(afm.keys["FontName"], "NimbusSans-Regular");
         expectGlyphMetricsMatch(afm, type1.face);
     }

@@ -80,8 +80,10 @@ void pointAt(const CurvePiece& p, double t, double& x, double& y) {
             y = u * u * p.y[0] + 2 * u * t * p.y[1] + t * t * p.y[2];
             break;
         default:
-            x = u * u * u * p.x[0] + 3 * u * u * t * p.x[1] + 3 * u * t * t * p.x[2] + t * t * t * p.x[3];
-            y = u * u * u * p.y[0] + 3 * u * u * t * p.y[1] + 3 * u * t * t * p.y[2] + t * t * t * p.y[3];
+            x = u * u * u * p.x[0] + 3 * u * u * t * p.x[1] + 3 * u * t * t * p.x[2] +
+                t * t * t * p.x[3];
+            y = u * u * u * p.y[0] + 3 * u * u * t * p.y[1] + 3 * u * t * t * p.y[2] +
+                t * t * t * p.y[3];
     }
 }
 
@@ -109,12 +111,13 @@ bool isShort(const CurvePiece& p) {
 
 std::string describe(const CurvePiece& p) {
     char text[160];
-    std::snprintf(text, sizeof text, "degree %d from (%.2f,%.2f) to (%.2f,%.2f)", p.degree, p.x[0], p.y[0],
-                  p.x[p.degree], p.y[p.degree]);
+    std::snprintf(text, sizeof text, "degree %d from (%.2f,%.2f) to (%.2f,%.2f)", p.degree, p.x[0],
+                  p.y[0], p.x[p.degree], p.y[p.degree]);
     return text;
 }
 
-std::string compareContours(const std::vector<CurvePiece>& a, const std::vector<CurvePiece>& b, double tolerance) {
+std::string compareContours(const std::vector<CurvePiece>& a, const std::vector<CurvePiece>& b,
+                            double tolerance) {
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (i < a.size() && j < b.size() && distanceBetween(a[i], b[j]) <= tolerance) {
@@ -156,7 +159,8 @@ std::string comparePaths(const GlyphPath& expected, const GlyphPath& actual, dou
     for (const auto& c : actual)
         if (!allShort(c)) b.push_back(&c);
     if (a.size() != b.size())
-        return std::to_string(a.size()) + " contours expected, " + std::to_string(b.size()) + " found";
+        return std::to_string(a.size()) + " contours expected, " + std::to_string(b.size()) +
+               " found";
     for (size_t c = 0; c < a.size(); ++c) {
         std::string difference = compareContours(*a[c], *b[c], tolerance);
         if (!difference.empty()) return "contour " + std::to_string(c) + ", " + difference;
@@ -166,7 +170,8 @@ std::string comparePaths(const GlyphPath& expected, const GlyphPath& actual, dou
 
 GrayBitmap renderAt64px(FT_Face face, FT_UInt glyph) {
     GrayBitmap bitmap;
-    if (FT_Set_Pixel_Sizes(face, 0, 64) != 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+    if (FT_Set_Pixel_Sizes(face, 0, 64) != 0 ||
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
         return bitmap;
     const FT_Bitmap& b = face->glyph->bitmap;
     bitmap.left = face->glyph->bitmap_left;
@@ -174,7 +179,8 @@ GrayBitmap renderAt64px(FT_Face face, FT_UInt glyph) {
     bitmap.width = static_cast<int>(b.width);
     bitmap.rows = static_cast<int>(b.rows);
     for (int row = 0; row < bitmap.rows; ++row)
-        for (int col = 0; col < bitmap.width; ++col) bitmap.gray.push_back(b.buffer[row * b.pitch + col]);
+        for (int col = 0; col < bitmap.width; ++col)
+            bitmap.gray.push_back(b.buffer[row * b.pitch + col]);
     return bitmap;
 }
 
@@ -188,7 +194,8 @@ int largestDifference(const GrayBitmap& a, const GrayBitmap& b) {
     int top = std::max(a.top, b.top), bottom = std::min(a.top - a.rows, b.top - b.rows);
     int worst = 0;
     for (int y = top; y > bottom; --y)
-        for (int x = left; x < right; ++x) worst = std::max(worst, std::abs(at(a, x, y) - at(b, x, y)));
+        for (int x = left; x < right; ++x)
+            worst = std::max(worst, std::abs(at(a, x, y) - at(b, x, y)));
     return worst;
 }
 

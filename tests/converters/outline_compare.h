@@ -2,10 +2,10 @@
 // 1000-unit em and rendered bitmaps.
 #pragma once
 
+#include <ft2build.h>
+
 #include <string>
 #include <vector>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 struct OpenFace {
@@ -19,8 +19,8 @@ struct OpenFace {
 };
 
 struct CurvePiece {
-    int degree = 1;        // 1 line, 2 quadratic, 3 cubic
-    double x[4], y[4];     // start, controls, end (controls unused for lines)
+    int degree = 1;     // 1 line, 2 quadratic, 3 cubic
+    double x[4], y[4];  // start, controls, end (controls unused for lines)
 };
 
 using GlyphPath = std::vector<std::vector<CurvePiece>>;

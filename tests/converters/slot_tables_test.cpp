@@ -43,7 +43,8 @@ std::map<int, std::map<int, std::uint32_t>> readSubfontDefinitions(const std::st
             }
             size_t range = word.find('_');
             std::uint32_t first = std::stoul(word.substr(0, range), nullptr, 0);
-            std::uint32_t last = range == std::string::npos ? first : std::stoul(word.substr(range + 1), nullptr, 0);
+            std::uint32_t last =
+                range == std::string::npos ? first : std::stoul(word.substr(range + 1), nullptr, 0);
             for (std::uint32_t u = first; u <= last; ++u) planes[plane][slot++] = u;
         }
     }
@@ -79,11 +80,12 @@ TEST_P(CompactScheme, EverySlotAgreesWithTheCjkSubfontDefinitions) {
         PlaneCodes codes = planeCodes(layout, plane);
         for (int slot = 0; slot < 256; ++slot) {
             auto found = planes[plane].find(slot);
-            std::uint32_t expected = found == planes[plane].end() || found->second == 0xFFFE ? 0 : found->second;
+            std::uint32_t expected =
+                found == planes[plane].end() || found->second == 0xFFFE ? 0 : found->second;
             std::uint32_t actual = codes[slot] ? gbToUnicode(codes[slot], c.gbk) : 0;
             if (expected != actual && ++differences <= 10) {
-                ADD_FAILURE() << "plane " << plane << " slot " << slot << ": expected U+" << std::hex << expected
-                              << ", got U+" << actual;
+                ADD_FAILURE() << "plane " << plane << " slot " << slot << ": expected U+"
+                              << std::hex << expected << ", got U+" << actual;
             }
         }
     }
@@ -93,7 +95,9 @@ TEST_P(CompactScheme, EverySlotAgreesWithTheCjkSubfontDefinitions) {
 INSTANTIATE_TEST_SUITE_P(Sfd, CompactScheme,
                          testing::Values(SchemeCase{"Gbk", true, "UGBK.sfd", 94},
                                          SchemeCase{"Gb2312", false, "UGB.sfd", 35}),
-                         [](const testing::TestParamInfo<SchemeCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<SchemeCase>& info) {
+                             return info.param.label;
+                         });
 
 // Lead-byte planes and compact planes cut the same code space: every code
 // once, in the slot of its trail byte.
@@ -127,30 +131,31 @@ struct KnownSlot {
 
 TEST(PlaneSlots, HoldKnownCharacters) {
     const KnownSlot cases[] = {
-        {true, true, 1, 0, 0x4E02},      // GBK 8140, the first code
+        {true, true, 1, 0, 0x4E02},  // GBK 8140, the first code
         {true, false, 0x81, 0x40, 0x4E02},
-        {true, false, 0x81, 0x3F, 0},    // below the trail bytes
-        {true, false, 0x81, 0x7F, 0},    // 7F is no trail byte
+        {true, false, 0x81, 0x3F, 0},  // below the trail bytes
+        {true, false, 0x81, 0x7F, 0},  // 7F is no trail byte
         {true, false, 0x81, 0xFF, 0},
         {true, false, 0xA1, 0xA4, 0x00B7},  // middle dot as in CP936
         {true, false, 0xA1, 0xAA, 0x2014},
         {true, false, 0xFE, 0x50, 0xE815},  // private use, as the CJK package has it
         {true, false, 0xFE, 0x7E, 0xE843},
-        {true, false, 0xAA, 0xA1, 0},       // user-defined area
-        {true, true, 93, 214, 0xE815},     // FE50 = position 125 * 190 + 16
-        {true, true, 94, 131, 0},          // FEFE, the last code, is user-defined
-        {true, true, 94, 132, 0},          // past the code space
+        {true, false, 0xAA, 0xA1, 0},   // user-defined area
+        {true, true, 93, 214, 0xE815},  // FE50 = position 125 * 190 + 16
+        {true, true, 94, 131, 0},       // FEFE, the last code, is user-defined
+        {true, true, 94, 132, 0},       // past the code space
         {false, false, 0xB0, 0xA1, 0x554A},
         {false, false, 0xB0, 0xA0, 0},
-        {false, false, 0xA2, 0xA1, 0},      // GBK has it, GB 2312 does not
+        {false, false, 0xA2, 0xA1, 0},  // GBK has it, GB 2312 does not
         {false, true, 1, 0, 0x3000},
-        {false, true, 6, 130, 0x554A},     // B0A1 = position 15 * 94
-        {false, true, 35, 131, 0},         // row FE is empty in GB 2312
+        {false, true, 6, 130, 0x554A},  // B0A1 = position 15 * 94
+        {false, true, 35, 131, 0},      // row FE is empty in GB 2312
     };
     for (const KnownSlot& c : cases) {
         PlaneLayout layout{c.gbk, c.compact};
         EXPECT_EQ(slotUnicode(layout, c.plane, c.slot), c.unicode)
-            << (c.gbk ? "GBK" : "GB") << (c.compact ? " compact" : "") << " plane " << c.plane << " slot " << c.slot;
+            << (c.gbk ? "GBK" : "GB") << (c.compact ? " compact" : "") << " plane " << c.plane
+            << " slot " << c.slot;
     }
 }
 

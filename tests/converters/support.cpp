@@ -1,7 +1,6 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +42,8 @@ std::string readFile(const std::string& path) {
 
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 
@@ -81,7 +81,8 @@ std::string sfdPath(const std::string& name) {
     CommandResult found = runCommand("kpsewhich " + shellQuoted(name));
     std::string path = found.output.substr(0, found.output.find('\n'));
     if (found.status == 0 && fileExists(path)) return path;
-    for (const char* dir : {"/usr/share/texlive/texmf-dist/fonts/sfd/ttf2pk", "/usr/share/texmf/fonts/sfd/ttf2pk"}) {
+    for (const char* dir :
+         {"/usr/share/texlive/texmf-dist/fonts/sfd/ttf2pk", "/usr/share/texmf/fonts/sfd/ttf2pk"}) {
         std::string candidate = std::string(dir) + "/" + name;
         if (fileExists(candidate)) return candidate;
     }
@@ -109,7 +110,8 @@ PlaneOutput makePlane(const PlaneRequest& request, const std::string& dir) {
     files.pfb = base + ".pfb";
     CommandResult made = runCommand(ttf2pfbCommand(request, files.ps));
     EXPECT_EQ(made.status, 0) << made.errors;
-    CommandResult assembled = runCommand("t1asm -b " + shellQuoted(files.ps) + " > " + shellQuoted(files.pfb));
+    CommandResult assembled =
+        runCommand("t1asm -b " + shellQuoted(files.ps) + " > " + shellQuoted(files.pfb));
     EXPECT_EQ(assembled.status, 0) << assembled.errors;
     return files;
 }

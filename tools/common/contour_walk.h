@@ -11,7 +11,9 @@ namespace contour_walk {
 
 inline Point scaled(const FT_Vector& v, double scale) { return {v.x * scale, v.y * scale}; }
 
-inline Point mix(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+inline Point mix(Point a, Point b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 // The cubic with the same curve as the quadratic arc p0, control, p2.
 inline Segment quadraticAsCubic(Point p0, Point control, Point p2) {
@@ -37,9 +39,12 @@ struct ContourStart {
 
 inline ContourStart contourStart(const FT_Outline& outline, int first, int last, double scale) {
     using namespace contour_walk;
-    if (tagOf(outline, first) != FT_CURVE_TAG_CONIC) return {scaled(outline.points[first], scale), first + 1, last};
-    if (tagOf(outline, last) == FT_CURVE_TAG_ON) return {scaled(outline.points[last], scale), first, last - 1};
-    return {mix(scaled(outline.points[first], scale), scaled(outline.points[last], scale), 0.5), first, last};
+    if (tagOf(outline, first) != FT_CURVE_TAG_CONIC)
+        return {scaled(outline.points[first], scale), first + 1, last};
+    if (tagOf(outline, last) == FT_CURVE_TAG_ON)
+        return {scaled(outline.points[last], scale), first, last - 1};
+    return {mix(scaled(outline.points[first], scale), scaled(outline.points[last], scale), 0.5),
+            first, last};
 }
 
 // Walks the contour of points first..last as the TrueType and PostScript
@@ -48,7 +53,8 @@ inline ContourStart contourStart(const FT_Outline& outline, int first, int last,
 // multiplied by scale. Hands each segment to onSegment, the last one
 // always back to the start, which it returns.
 template <typename OnSegment>
-Point walkContour(const FT_Outline& outline, int first, int last, double scale, OnSegment&& onSegment) {
+Point walkContour(const FT_Outline& outline, int first, int last, double scale,
+                  OnSegment&& onSegment) {
     using namespace contour_walk;
     ContourStart from = contourStart(outline, first, last, scale);
     Point start = from.start;

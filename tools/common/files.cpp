@@ -10,7 +10,8 @@ namespace {
 
 std::string temporaryPath(const std::string& path) { return path + ".part"; }
 
-bool writeWhole(const std::string& path, const std::vector<std::string_view>& parts, std::string& error) {
+bool writeWhole(const std::string& path, const std::vector<std::string_view>& parts,
+                std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = path + ": " + std::strerror(errno);
@@ -19,7 +20,8 @@ bool writeWhole(const std::string& path, const std::vector<std::string_view>& pa
     // The parts are whole blocks already: each goes out in one write.
     std::setvbuf(file, nullptr, _IONBF, 0);
     bool ok = true;
-    for (std::string_view part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
+    for (std::string_view part : parts)
+        ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
     int savedErrno = errno;
     if (std::fclose(file) != 0 && ok) {
         ok = false;

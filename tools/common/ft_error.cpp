@@ -14,7 +14,10 @@ struct ErrorName {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
 const ErrorName kErrorNames[] =
 #include FT_ERRORS_H
 
@@ -29,6 +32,7 @@ std::string freetypeErrorText(FT_Error error) {
         }
     }
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "FreeType error 0x%02x: %s", static_cast<unsigned>(error), text);
+    std::snprintf(buffer, sizeof buffer, "FreeType error 0x%02x: %s", static_cast<unsigned>(error),
+                  text);
     return buffer;
 }

@@ -1,14 +1,16 @@
 #include "common/geometry.h"
 
-#include "common/contour_walk.h"
-
 #include <cmath>
+
+#include "common/contour_walk.h"
 
 namespace {
 
-Point contourSegments(const FT_Outline& outline, int first, int last, double scale, std::vector<Segment>& segments) {
+Point contourSegments(const FT_Outline& outline, int first, int last, double scale,
+                      std::vector<Segment>& segments) {
     segments.clear();
-    return walkContour(outline, first, last, scale, [&](const Segment& s) { segments.push_back(s); });
+    return walkContour(outline, first, last, scale,
+                       [&](const Segment& s) { segments.push_back(s); });
 }
 
 double cubicAt(double a, double b, double c, double d, double t) {
@@ -68,7 +70,8 @@ std::vector<Contour> cubicContours(const FT_Outline& outline, double scale) {
         int last = outline.contours[c];
         if (last >= first) {
             contours.emplace_back();
-            contours.back().start = contourSegments(outline, first, last, scale, contours.back().segments);
+            contours.back().start =
+                contourSegments(outline, first, last, scale, contours.back().segments);
         }
         first = last + 1;
     }

@@ -2,9 +2,9 @@
 // exact bounding boxes.
 #pragma once
 
-#include <vector>
-
 #include <ft2build.h>
+
+#include <vector>
 #include FT_FREETYPE_H
 
 struct Point {

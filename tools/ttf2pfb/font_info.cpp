@@ -17,8 +17,8 @@ std::string weightName(FT_Face face) {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (!os2 || os2->version == 0xFFFF || os2->usWeightClass == 0)
         return (face->style_flags & FT_STYLE_FLAG_BOLD) ? "Bold" : "Regular";
-    static const char* const names[] = {"Thin", "ExtraLight", "Light", "Regular", "Medium",
-                                        "SemiBold", "Bold", "ExtraBold", "Black"};
+    static const char* const names[] = {"Thin",     "ExtraLight", "Light",     "Regular", "Medium",
+                                        "SemiBold", "Bold",       "ExtraBold", "Black"};
     int index = (os2->usWeightClass + 50) / 100 - 1;
     if (index < 0) index = 0;
     if (index > 8) index = 8;

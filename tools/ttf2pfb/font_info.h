@@ -1,9 +1,9 @@
 // The FontInfo dictionary's entries, taken from the TrueType tables.
 #pragma once
 
-#include <string>
-
 #include <ft2build.h>
+
+#include <string>
 #include FT_FREETYPE_H
 
 struct FontInfo {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kGbRows = 94;   // rows and cells 0xA1..0xFE
+constexpr int kGbRows = 94;  // rows and cells 0xA1..0xFE
 constexpr int kGbkCodes = kGbkLeadCount * kGbkTrailCount;
 constexpr int kGbCodes = kGbRows * kGbRows;
 

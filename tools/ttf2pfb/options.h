@@ -12,7 +12,7 @@ struct Options {
     int plane = -1;
     bool hasUniqueIdBase = false;
     long long uniqueIdBase = 0;
-    std::string fontName;    // -f: the PostScript name without the plane suffix
+    std::string fontName;  // -f: the PostScript name without the plane suffix
     std::string fontPath;
     std::string outputPath;  // -o
 };

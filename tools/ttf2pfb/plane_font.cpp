@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <set>
 
+#include "common/files.h"
 #include "common/freetype_session.h"
 #include "common/ft_error.h"
-#include "common/files.h"
 #include "ttf2pfb/encoding_file.h"
 #include "ttf2pfb/face_choice.h"
 #include "ttf2pfb/slot_glyphs.h"
@@ -40,8 +40,8 @@ void appendEntryHead(TextBuffer& text, const std::string& name) {
 void appendEntryTail(TextBuffer& text) { append(text, "\t} ND\n"); }
 
 // Converts every distinct glyph of the plane once, in slot order.
-void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGlyphs& slots, Type1Font& font,
-                   TextBuffer& text) {
+void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGlyphs& slots,
+                   Type1Font& font, TextBuffer& text) {
     std::set<std::string> done;
     Box bbox;
     appendEntryHead(text, ".notdef");
@@ -57,8 +57,8 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
         FT_Error status = appendType1Glyph(face, entry.glyph, scale, text, bbox);
         if (status) {
             text.size = entryStart;
-            std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(), entry.glyph,
-                         slot, glyphErrorText(status).c_str());
+            std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(),
+                         entry.glyph, slot, glyphErrorText(status).c_str());
             entry = SlotGlyph{0, ".notdef"};
             continue;
         }
@@ -77,12 +77,13 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
     FT_Face face = session.face;
     FT_CharMap charmap = findCharmap(face, options.platformId, options.encodingId);
     if (!charmap) {
-        error = options.fontPath + ": no cmap for platform " + std::to_string(options.platformId) + ", encoding " +
-                std::to_string(options.encodingId);
+        error = options.fontPath + ": no cmap for platform " + std::to_string(options.platformId) +
+                ", encoding " + std::to_string(options.encodingId);
         return false;
     }
     double scale = 1000.0 / face->units_per_EM;
-    PlaneGlyphs slots = planeGlyphs(face, charmap, planeCodes(options.layout, options.plane), options.layout.gbk);
+    PlaneGlyphs slots =
+        planeGlyphs(face, charmap, planeCodes(options.layout, options.plane), options.layout.gbk);
 
     Type1Font font;
     font.fontName = options.fontName + planeSuffix(options);

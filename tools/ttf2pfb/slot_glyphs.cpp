@@ -14,8 +14,14 @@ std::string glyphName(FT_UInt glyph, FT_ULong unicode, bool unicodeLeadsThere) {
     if (unicodeLeadsThere && unicode <= 0xFFFF) {
         // uniXXXX, the common case, without a call to snprintf per glyph
         const char* hex = "0123456789ABCDEF";
-        char name[8] = {'u', 'n', 'i', hex[unicode >> 12 & 15], hex[unicode >> 8 & 15], hex[unicode >> 4 & 15],
-                        hex[unicode & 15], 0};
+        char name[8] = {'u',
+                        'n',
+                        'i',
+                        hex[unicode >> 12 & 15],
+                        hex[unicode >> 8 & 15],
+                        hex[unicode >> 4 & 15],
+                        hex[unicode & 15],
+                        0};
         return name;
     }
     char name[32];
@@ -60,7 +66,8 @@ PlaneGlyphs planeGlyphs(FT_Face face, FT_CharMap charmap, const PlaneCodes& code
         FT_ULong unicode = gbToUnicode(codes[slot], gbk);
         entry.glyph = lookUp(face, charmap, byUnicode ? unicode : codes[slot]);
         if (entry.glyph == 0) continue;
-        bool named = byUnicode || (unicode != 0 && lookUp(face, unicodeMap, unicode) == entry.glyph);
+        bool named =
+            byUnicode || (unicode != 0 && lookUp(face, unicodeMap, unicode) == entry.glyph);
         entry.name = glyphName(entry.glyph, unicode, named);
     }
     return glyphs;

@@ -1,10 +1,10 @@
 // Which glyph of the font fills each slot of a plane, and under which name.
 #pragma once
 
+#include <ft2build.h>
+
 #include <array>
 #include <string>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "ttf2pfb/gb_mapping.h"

@@ -1,8 +1,8 @@
 #include "ttf2pfb/type1_glyph.h"
 
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "common/contour_walk.h"
@@ -44,7 +44,8 @@ constexpr std::array<NumberText, 2 * kTableLimit - 1> makeNumberTexts() {
         NumberText& entry = table[value + kTableLimit - 1];
         char digits[4] = {};
         int count = 0;
-        for (long u = value < 0 ? -value : value; count == 0 || u > 0; u /= 10) digits[count++] = '0' + u % 10;
+        for (long u = value < 0 ? -value : value; count == 0 || u > 0; u /= 10)
+            digits[count++] = '0' + u % 10;
         int at = 0;
         if (value < 0) entry.text[at++] = '-';
         while (count > 0) entry.text[at++] = digits[--count];
@@ -120,7 +121,8 @@ inline void takeSegment(ContourWriter& w, const Segment& segment) {
     if (segment.cubic) {
         c1 = rounded(segment.c1);
         c2 = rounded(segment.c2);
-        if (same(end, current) && same(c1, current) && same(c2, current)) return;  // rounded to a point
+        if (same(end, current) && same(c1, current) && same(c2, current))
+            return;  // rounded to a point
     } else if (same(end, current)) {
         return;
     }
@@ -137,7 +139,8 @@ inline void takeSegment(ContourWriter& w, const Segment& segment) {
     w.penBefore = pen;
     w.lastIsLine = !segment.cubic;
     if (segment.cubic) {
-        long args[6] = {c1.x - pen.x, c1.y - pen.y, c2.x - c1.x, c2.y - c1.y, end.x - c2.x, end.y - c2.y};
+        long args[6] = {c1.x - pen.x, c1.y - pen.y, c2.x - c1.x,
+                        c2.y - c1.y,  end.x - c2.x, end.y - c2.y};
         at = putCommand(at, args, 6, "rrcurveto", w.bytes);
         Segment exact;
         exact.cubic = true;
@@ -163,18 +166,21 @@ void finishContour(ContourWriter& w) {
         w.pen = w.penBefore;
     }
     long none[1] = {0};
-    w.text.size = putCommand(roomFor(w.text, kLongestCommand), none, 0, "closepath", w.bytes) - w.text.data;
+    w.text.size =
+        putCommand(roomFor(w.text, kLongestCommand), none, 0, "closepath", w.bytes) - w.text.data;
 }
 
 }  // namespace
 
 FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box) {
-    FT_Error error = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
+    FT_Error error =
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
     if (error) return error;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FT_Err_Invalid_Outline;
     const FT_Outline& outline = slot->outline;
-    long args[2] = {std::lround(slot->metrics.horiBearingX * scale), std::lround(slot->metrics.horiAdvance * scale)};
+    long args[2] = {std::lround(slot->metrics.horiBearingX * scale),
+                    std::lround(slot->metrics.horiAdvance * scale)};
     size_t glyphStart = text.size;
     long bytes = kCharstringLead;
     char* at = putCommand(roomFor(text, kLongestCommand), args, 2, "hsbw", bytes);
@@ -207,5 +213,6 @@ void appendEmptyCharstring(TextBuffer& text) { append(text, "\t0 0 hsbw\n\tendch
 
 std::string glyphErrorText(FT_Error error) {
     if (error != kCharstringTooLong) return freetypeErrorText(error);
-    return "its charstring would pass the " + std::to_string(kCharstringLimit) + " bytes Type 1 interpreters take";
+    return "its charstring would pass the " + std::to_string(kCharstringLimit) +
+           " bytes Type 1 interpreters take";
 }

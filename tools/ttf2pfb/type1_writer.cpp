@@ -44,7 +44,8 @@ void appendFontInfo(std::string& out, const FontInfo& info) {
 void appendEncoding(std::string& out, const std::array<std::string, 256>& encoding) {
     out += "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\n";
     for (int code = 0; code < 256; ++code) {
-        if (encoding[code] != ".notdef") out += "dup " + std::to_string(code) + " /" + encoding[code] + " put\n";
+        if (encoding[code] != ".notdef")
+            out += "dup " + std::to_string(code) + " /" + encoding[code] + " put\n";
     }
     out += "readonly def\n";
 }

@@ -23,8 +23,8 @@ std::string number(double value) {
 }
 
 std::string boxText(const IntBox& b) {
-    return std::to_string(b.xMin) + " " + std::to_string(b.yMin) + " " + std::to_string(b.xMax) + " " +
-           std::to_string(b.yMax);
+    return std::to_string(b.xMin) + " " + std::to_string(b.yMin) + " " + std::to_string(b.xMax) +
+           " " + std::to_string(b.yMax);
 }
 
 void appendKey(std::string& out, const char* key, const std::string& value) {
@@ -52,8 +52,8 @@ std::string afmText(const FontMetrics& m) {
     out += "Descender " + std::to_string(m.bbox.yMin) + "\n";
     out += "StartCharMetrics " + std::to_string(m.glyphs.size()) + "\n";
     for (const GlyphMetrics& g : m.glyphs) {
-        out += "C " + std::to_string(g.code) + " ; WX " + std::to_string(g.width) + " ; N " + g.name + " ; B " +
-               boxText(g.box) + " ;\n";
+        out += "C " + std::to_string(g.code) + " ; WX " + std::to_string(g.width) + " ; N " +
+               g.name + " ; B " + boxText(g.box) + " ;\n";
     }
     out += "EndCharMetrics\nEndFontMetrics\n";
     return out;

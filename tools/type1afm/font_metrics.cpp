@@ -38,7 +38,8 @@ void assembleGlyphs(const FontGlyphs& glyphs, FontMetrics& metrics) {
     std::vector<std::pair<int, size_t>> order;  // code, glyph index
     for (int code = 0; code < 256; ++code) {
         int index = glyphs.indexOfCode[code];
-        if (index <= 0 || index >= static_cast<int>(done.size()) || done[index]) continue;  // first code wins
+        if (index <= 0 || index >= static_cast<int>(done.size()) || done[index])
+            continue;  // first code wins
         done[index] = true;
         order.emplace_back(code, index);
     }

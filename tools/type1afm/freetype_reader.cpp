@@ -1,8 +1,8 @@
 #include "type1afm/freetype_reader.h"
 
-#include <cmath>
-
 #include <ft2build.h>
+
+#include <cmath>
 #include FT_FREETYPE_H
 #include FT_TYPE1_TABLES_H
 
@@ -16,14 +16,15 @@ namespace {
 FT_CharMap builtInEncoding(FT_Face face) {
     for (int i = 0; i < face->num_charmaps; ++i) {
         FT_Encoding e = face->charmaps[i]->encoding;
-        if (e == FT_ENCODING_ADOBE_CUSTOM || e == FT_ENCODING_ADOBE_STANDARD || e == FT_ENCODING_ADOBE_EXPERT ||
-            e == FT_ENCODING_ADOBE_LATIN_1)
+        if (e == FT_ENCODING_ADOBE_CUSTOM || e == FT_ENCODING_ADOBE_STANDARD ||
+            e == FT_ENCODING_ADOBE_EXPERT || e == FT_ENCODING_ADOBE_LATIN_1)
             return face->charmaps[i];
     }
     return nullptr;
 }
 
-bool measureGlyph(FT_Face face, FT_UInt index, double scale, MeasuredGlyph& glyph, std::string& error) {
+bool measureGlyph(FT_Face face, FT_UInt index, double scale, MeasuredGlyph& glyph,
+                  std::string& error) {
     char name[256];
     if (FT_Get_Glyph_Name(face, index, name, sizeof name) != 0) name[0] = '\0';
     glyph.name = name;
@@ -46,21 +47,23 @@ bool readGlyphs(FT_Face face, FontGlyphs& glyphs, std::string& error) {
     double scale = 1000.0 / face->units_per_EM;
     glyphs.byIndex.assign(face->num_glyphs, MeasuredGlyph{});
     for (FT_Long index = 0; index < face->num_glyphs; ++index) {
-        if (!measureGlyph(face, static_cast<FT_UInt>(index), scale, glyphs.byIndex[index], error)) return false;
+        if (!measureGlyph(face, static_cast<FT_UInt>(index), scale, glyphs.byIndex[index], error))
+            return false;
     }
     glyphs.indexOfCode.fill(0);
     // Without the font's own encoding in force, no code maps to a glyph.
     FT_CharMap encoding = builtInEncoding(face);
     if (encoding && FT_Set_Charmap(face, encoding) == 0) {
-        for (FT_ULong code = 0; code < 256; ++code) glyphs.indexOfCode[code] = FT_Get_Char_Index(face, code);
+        for (FT_ULong code = 0; code < 256; ++code)
+            glyphs.indexOfCode[code] = FT_Get_Char_Index(face, code);
     }
     return true;
 }
 
 }  // namespace
 
-bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
-                      std::string& error) {
+bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics,
+                      FontGlyphs& glyphs, std::string& error) {
     FreeTypeSession session;
     FT_Error status = startFreeType(session);
     if (!status)
@@ -72,7 +75,8 @@ bool readWithFreeType(const std::string& path, const std::string& bytes, FontMet
     }
     FT_Face face = session.face;
     PS_FontInfoRec info;
-    if (FT_Get_PS_Font_Info(face, &info) != 0 || !FT_HAS_GLYPH_NAMES(face) || face->units_per_EM == 0) {
+    if (FT_Get_PS_Font_Info(face, &info) != 0 || !FT_HAS_GLYPH_NAMES(face) ||
+        face->units_per_EM == 0) {
         error = path + ": not a Type 1 font";
         return false;
     }

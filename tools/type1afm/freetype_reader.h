@@ -7,5 +7,5 @@
 
 // Fills the font-wide entries of metrics and every glyph into glyphs from
 // the bytes of the file at path, which messages name.
-bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
-                      std::string& error);
+bool readWithFreeType(const std::string& path, const std::string& bytes, FontMetrics& metrics,
+                      FontGlyphs& glyphs, std::string& error);

@@ -14,7 +14,9 @@ struct ClearTextEntries {
     bool encodingOk = false;
 };
 
-bool isWord(const Token& t, const char* word) { return t.kind == TokenKind::Word && t.text == word; }
+bool isWord(const Token& t, const char* word) {
+    return t.kind == TokenKind::Word && t.text == word;
+}
 
 // "[0.001 0 0 0.001 0 0]": anything else would need scaling this reader
 // leaves to FreeType.
@@ -36,9 +38,11 @@ bool readEncoding(TokenScanner& scanner, std::array<std::string_view, 256>& enco
     if (t.kind != TokenKind::Number) return false;  // StandardEncoding and the like
     encoding.fill(".notdef");
     Token previous[3];
-    for (t = nextToken(scanner); t.kind != TokenKind::End && !isWord(t, "def"); t = nextToken(scanner)) {
-        if (isWord(t, "put") && isWord(previous[0], "dup") && previous[1].kind == TokenKind::Number &&
-            previous[2].kind == TokenKind::LiteralName && previous[1].number >= 0 && previous[1].number < 256) {
+    for (t = nextToken(scanner); t.kind != TokenKind::End && !isWord(t, "def");
+         t = nextToken(scanner)) {
+        if (isWord(t, "put") && isWord(previous[0], "dup") &&
+            previous[1].kind == TokenKind::Number && previous[2].kind == TokenKind::LiteralName &&
+            previous[1].number >= 0 && previous[1].number < 256) {
             encoding[static_cast<int>(previous[1].number)] = previous[2].text;
         }
         previous[0] = previous[1];
@@ -69,14 +73,17 @@ bool readClearText(std::string_view text, FontMetrics& metrics, ClearTextEntries
                             : key == "Weight"     ? &metrics.weight
                                                   : nullptr;
         if (text && value.kind == TokenKind::String) *text = stringValue(value);
-        if (key == "FontName" && value.kind == TokenKind::LiteralName) metrics.fontName = value.text;
-        if (key == "ItalicAngle" && value.kind == TokenKind::Number) metrics.italicAngle = value.number;
+        if (key == "FontName" && value.kind == TokenKind::LiteralName)
+            metrics.fontName = value.text;
+        if (key == "ItalicAngle" && value.kind == TokenKind::Number)
+            metrics.italicAngle = value.number;
         if (key == "isFixedPitch") metrics.fixedPitch = isWord(value, "true");
         if (key == "UnderlinePosition" && value.kind == TokenKind::Number)
             roundedMetric(value.number, metrics.underlinePosition);
         if (key == "UnderlineThickness" && value.kind == TokenKind::Number)
             roundedMetric(value.number, metrics.underlineThickness);
-        if (key == "FontType" && !(value.kind == TokenKind::Number && value.number == 1)) return false;
+        if (key == "FontType" && !(value.kind == TokenKind::Number && value.number == 1))
+            return false;
     }
     return entries.matrixOk && entries.encodingOk && !metrics.fontName.empty();
 }
@@ -99,7 +106,8 @@ bool readPrivate(std::string_view text, PrivateEntries& entries) {
             Token value = nextToken(scanner);
             // -1 leaves the charstrings unencrypted; more than a charstring
             // holds leaves none of it.
-            if (value.kind != TokenKind::Number || value.number < -1 || value.number > 65535) return false;
+            if (value.kind != TokenKind::Number || value.number < -1 || value.number > 65535)
+                return false;
             entries.lenIV = static_cast<int>(value.number);
         } else if (t.kind == TokenKind::LiteralName && t.text == "CharStrings") {
             inCharStrings = true;
@@ -151,7 +159,8 @@ const char* refusal(CharstringOutcome outcome) {
 NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::string& reason) {
     std::vector<std::string_view> subrs;
     subrs.reserve(entries.subrs.size());
-    for (std::string_view subr : entries.subrs) subrs.push_back(decryptedInPlace(subr, entries.lenIV));
+    for (std::string_view subr : entries.subrs)
+        subrs.push_back(decryptedInPlace(subr, entries.lenIV));
     glyphs.byIndex.clear();
     glyphs.byIndex.reserve(entries.charStrings.size() + 1);
     glyphs.byIndex.emplace_back();  // .notdef goes first, as in FreeType
@@ -160,12 +169,14 @@ NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::st
     long budget = kFontWork;
     CharstringGlyph outline;
     for (const auto& entry : entries.charStrings) {
-        CharstringOutcome ran = runCharstring(decryptedInPlace(entry.second, entries.lenIV), subrs, outline, budget);
+        CharstringOutcome ran =
+            runCharstring(decryptedInPlace(entry.second, entries.lenIV), subrs, outline, budget);
         bool notdef = entry.first == ".notdef";
         if (!notdef) glyphs.byIndex.emplace_back();
         MeasuredGlyph& glyph = notdef ? glyphs.byIndex[0] : glyphs.byIndex.back();
         glyph.name = entry.first;
-        if (ran == CharstringOutcome::Measured && !setMeasurement(glyph, outline.width, outline.box)) {
+        if (ran == CharstringOutcome::Measured &&
+            !setMeasurement(glyph, outline.width, outline.box)) {
             reason = "glyph " + std::string(entry.first) + ": coordinates out of range";
             return NativeOutcome::Refused;
         }
@@ -180,7 +191,8 @@ NativeOutcome measure(const PrivateEntries& entries, FontGlyphs& glyphs, std::st
 
 }  // namespace
 
-NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs, std::string& reason) {
+NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
+                                std::string& reason) {
     Type1Program program;
     ClearTextEntries clear;
     PrivateEntries privateDict;
@@ -203,7 +215,8 @@ NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGl
     if (measured != NativeOutcome::Measured) return measured;
     if (!clearTextOk) return NativeOutcome::LeaveToFreeType;
     std::map<std::string_view, int> indexOf;
-    for (size_t i = 0; i < glyphs.byIndex.size(); ++i) indexOf.emplace(glyphs.byIndex[i].name, static_cast<int>(i));
+    for (size_t i = 0; i < glyphs.byIndex.size(); ++i)
+        indexOf.emplace(glyphs.byIndex[i].name, static_cast<int>(i));
     for (int code = 0; code < 256; ++code) {
         auto found = indexOf.find(clear.encoding[code]);
         glyphs.indexOfCode[code] = found == indexOf.end() ? 0 : found->second;

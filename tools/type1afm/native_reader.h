@@ -16,4 +16,5 @@ enum class NativeOutcome {
 
 // Fills metrics' font-wide entries and glyphs from a PFB or PFA file's
 // bytes, which it decrypts in their place; reason tells why it refused.
-NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs, std::string& reason);
+NativeOutcome readType1Natively(std::string& bytes, FontMetrics& metrics, FontGlyphs& glyphs,
+                                std::string& reason);

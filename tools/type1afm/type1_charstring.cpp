@@ -65,7 +65,8 @@ void lineTo(Interpreter& in, double dx, double dy) {
     in.drawnTo = in.current;
 }
 
-void curveTo(Interpreter& in, double dx1, double dy1, double dx2, double dy2, double dx3, double dy3) {
+void curveTo(Interpreter& in, double dx1, double dy1, double dx2, double dy2, double dx3,
+             double dy3) {
     startContour(in);
     Segment curve;
     curve.cubic = true;
@@ -88,9 +89,9 @@ bool run(Interpreter& in, std::string_view code, int level);
 bool escape(Interpreter& in, int op) {
     double* a = in.stack;
     switch (op) {
-        case 0:   // dotsection
-        case 1:   // vstem3
-        case 2:   // hstem3
+        case 0:  // dotsection
+        case 1:  // vstem3
+        case 2:  // hstem3
             in.depth = 0;
             return true;
         case 7:  // sbw
@@ -111,7 +112,8 @@ bool escape(Interpreter& in, int op) {
         case 16: {  // callothersubr: only hint replacement (3) is ours to handle
             int number = 0;
             int count = 0;
-            if (in.depth < 2 || !integerOperand(a[in.depth - 1], number) || !integerOperand(a[in.depth - 2], count))
+            if (in.depth < 2 || !integerOperand(a[in.depth - 1], number) ||
+                !integerOperand(a[in.depth - 2], count))
                 return false;
             in.depth -= 2;
             if (count < 0 || count > in.depth) return false;
@@ -139,8 +141,8 @@ bool command(Interpreter& in, int op, int level) {
     double* a = in.stack;
     int n = in.depth;
     switch (op) {
-        case 1:   // hstem
-        case 3:   // vstem
+        case 1:  // hstem
+        case 3:  // vstem
             break;
         case 4:  // vmoveto
             if (n < 1) return false;
@@ -253,8 +255,9 @@ bool run(Interpreter& in, std::string_view code, int level) {
 
 }  // namespace
 
-CharstringOutcome runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs,
-                                CharstringGlyph& glyph, long& budget) {
+CharstringOutcome runCharstring(std::string_view charstring,
+                                const std::vector<std::string_view>& subrs, CharstringGlyph& glyph,
+                                long& budget) {
     Interpreter in;
     in.subrs = &subrs;
     in.glyph = &glyph;

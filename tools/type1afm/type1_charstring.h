@@ -32,5 +32,6 @@ constexpr long kFontWork = 256L << 20;
 
 // Interprets a decrypted charstring with the font's decrypted Subrs;
 // budget is what is left of the font's work and shrinks by this glyph's.
-CharstringOutcome runCharstring(std::string_view charstring, const std::vector<std::string_view>& subrs,
-                                CharstringGlyph& glyph, long& budget);
+CharstringOutcome runCharstring(std::string_view charstring,
+                                const std::vector<std::string_view>& subrs, CharstringGlyph& glyph,
+                                long& budget);

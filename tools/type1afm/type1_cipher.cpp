@@ -43,25 +43,27 @@ std::size_t decryptInPlace(char* data, std::size_t size, std::uint16_t key, std:
     const __m128i b = _mm_set1_epi16(static_cast<short>(kB));
     const __m128i a2 = _mm_set1_epi16(static_cast<short>(power(2)));
     const __m128i a4 = _mm_set1_epi16(static_cast<short>(power(4)));
-    const __m128i powers = _mm_setr_epi16(1, static_cast<short>(power(1)), static_cast<short>(power(2)),
-                                          static_cast<short>(power(3)), static_cast<short>(power(4)),
-                                          static_cast<short>(power(5)), static_cast<short>(power(6)),
-                                          static_cast<short>(power(7)));
+    const __m128i powers = _mm_setr_epi16(
+        1, static_cast<short>(power(1)), static_cast<short>(power(2)), static_cast<short>(power(3)),
+        static_cast<short>(power(4)), static_cast<short>(power(5)), static_cast<short>(power(6)),
+        static_cast<short>(power(7)));
     constexpr std::uint16_t a8 = power(8);
     for (; i + 8 <= size; i += 8) {
-        __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i)), zero);
+        __m128i c =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i)), zero);
         __m128i s = _mm_add_epi16(_mm_mullo_epi16(c, a), b);  // lane j: k_j
         // lane j: the sum of A^(j-m) k_m over m <= j
         s = _mm_add_epi16(s, _mm_mullo_epi16(_mm_slli_si128(s, 2), a));
         s = _mm_add_epi16(s, _mm_mullo_epi16(_mm_slli_si128(s, 4), a2));
         s = _mm_add_epi16(s, _mm_mullo_epi16(_mm_slli_si128(s, 8), a4));
         // lane j: r after j steps
-        __m128i states = _mm_add_epi16(_mm_mullo_epi16(_mm_set1_epi16(static_cast<short>(r)), powers),
-                                       _mm_slli_si128(s, 2));
+        __m128i states = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_set1_epi16(static_cast<short>(r)), powers), _mm_slli_si128(s, 2));
         __m128i plain = _mm_xor_si128(c, _mm_srli_epi16(states, 8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(plain, zero));
         out += 8;
-        r = static_cast<std::uint16_t>(std::uint32_t{r} * a8 + static_cast<std::uint32_t>(_mm_extract_epi16(s, 7)));
+        r = static_cast<std::uint16_t>(std::uint32_t{r} * a8 +
+                                       static_cast<std::uint32_t>(_mm_extract_epi16(s, 7)));
     }
 #endif
     for (; i < size; ++i) {

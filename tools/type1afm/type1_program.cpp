@@ -1,12 +1,12 @@
 #include "type1afm/type1_program.h"
 
-#include "common/postscript.h"
-#include "type1afm/type1_cipher.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/postscript.h"
+#include "type1afm/type1_cipher.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ bool splitPfb(std::string& file, Type1Program& program) {
         if (type == 3) break;
         if (at + 6 > file.size()) return false;
         std::size_t length = 0;
-        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<unsigned char>(file[at + 2 + i]);
+        for (int i = 3; i >= 0; --i)
+            length = length << 8 | static_cast<unsigned char>(file[at + 2 + i]);
         if (length > file.size() - at - 6 || (type != 1 && type != 2)) return false;
         if (type == 2) {
             if (!binary) binary = &file[at + 6];
@@ -56,7 +57,8 @@ bool splitPfa(std::string& file, Type1Program& program) {
     // The encrypted part is hex when its first four bytes are hex digits,
     // else binary (as in .t1 files) up to the end.
     std::size_t start = at;
-    while (start < file.size() && (file[start] == ' ' || file[start] == '\t' || file[start] == '\r' || file[start] == '\n'))
+    while (start < file.size() && (file[start] == ' ' || file[start] == '\t' ||
+                                   file[start] == '\r' || file[start] == '\n'))
         ++start;
     bool hex = file.size() - start >= 4;
     for (std::size_t i = start; hex && i < start + 4; ++i) hex = hexValue(file[i]) >= 0;
@@ -73,7 +75,8 @@ bool splitPfa(std::string& file, Type1Program& program) {
     for (; at < file.size(); ++at) {
         int v = hexValue(file[at]);
         if (v < 0) {
-            if (file[at] == ' ' || file[at] == '\t' || file[at] == '\r' || file[at] == '\n') continue;
+            if (file[at] == ' ' || file[at] == '\t' || file[at] == '\r' || file[at] == '\n')
+                continue;
             break;  // "cleartomark" after the zeros
         }
         if (high < 0) {
@@ -89,7 +92,9 @@ bool splitPfa(std::string& file, Type1Program& program) {
     return true;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
+}
 
 // Where the parenthesis that closes a string literal begun just before at
 // stands, past nested ones and escapes; text.size() when none does.
@@ -132,7 +137,8 @@ bool parseNumber(std::string_view word, double& value) {
 
 bool splitType1Program(std::string& file, Type1Program& program) {
     program = Type1Program{};
-    if (!file.empty() && static_cast<unsigned char>(file[0]) == 0x80) return splitPfb(file, program);
+    if (!file.empty() && static_cast<unsigned char>(file[0]) == 0x80)
+        return splitPfb(file, program);
     return file.compare(0, 2, "%!") == 0 && splitPfa(file, program);
 }
 
@@ -185,8 +191,9 @@ Token nextToken(TokenScanner& s) {
         token.kind = TokenKind::Word;
         // The count is checked against what is left before it becomes a
         // size: a huge one must neither wrap nor reach past the text.
-        bool binary = (token.text == "RD" || token.text == "-|") && countBefore && s.at < text.size() &&
-                      s.lastNumber >= 0 && s.lastNumber <= static_cast<double>(text.size() - s.at - 1);
+        bool binary = (token.text == "RD" || token.text == "-|") && countBefore &&
+                      s.at < text.size() && s.lastNumber >= 0 &&
+                      s.lastNumber <= static_cast<double>(text.size() - s.at - 1);
         if (binary) {
             auto length = static_cast<std::size_t>(s.lastNumber);
             token.kind = TokenKind::Binary;

@@ -13,14 +13,14 @@
 // expected origins moved by PX pixels (both axes) or every cell expecting the
 // glyph N table entries on, no cell may pass.
 //   glyphpage text    TABLE cjk|gb|raw TEXT.txt
-#include "page_check.h"
-#include "page_layout.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "page_check.h"
+#include "page_layout.h"
 
 namespace {
 
@@ -44,24 +44,34 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 bool parseKind(const std::string& word, PageKind* kind) {
-    if (word == "cjk") *kind = PageKind::Cjk;
-    else if (word == "gb") *kind = PageKind::CjkGb;
-    else if (word == "raw") *kind = PageKind::Raw;
-    else return false;
+    if (word == "cjk")
+        *kind = PageKind::Cjk;
+    else if (word == "gb")
+        *kind = PageKind::CjkGb;
+    else if (word == "raw")
+        *kind = PageKind::Raw;
+    else
+        return false;
     return true;
 }
 
-bool parseCheckOptions(const std::vector<std::string>& args, size_t from,
-                       CheckOptions* o) {
+bool parseCheckOptions(const std::vector<std::string>& args, size_t from, CheckOptions* o) {
     for (size_t i = from; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--slants-upright") o->slantsUpright = true;
-        else if (a == "--verbose") o->verbose = true;
-        else if (a == "--negative") o->negative = true;
-        else if (a == "--shift" && i + 1 < args.size()) o->shiftPx = std::atof(args[++i].c_str());
-        else if (a == "--rotate" && i + 1 < args.size()) o->rotate = size_t(std::atol(args[++i].c_str()));
-        else if (a == "--face" && i + 1 < args.size()) o->face = std::atol(args[++i].c_str());
-        else return false;
+        if (a == "--slants-upright")
+            o->slantsUpright = true;
+        else if (a == "--verbose")
+            o->verbose = true;
+        else if (a == "--negative")
+            o->negative = true;
+        else if (a == "--shift" && i + 1 < args.size())
+            o->shiftPx = std::atof(args[++i].c_str());
+        else if (a == "--rotate" && i + 1 < args.size())
+            o->rotate = size_t(std::atol(args[++i].c_str()));
+        else if (a == "--face" && i + 1 < args.size())
+            o->face = std::atol(args[++i].c_str());
+        else
+            return false;
     }
     return true;
 }
@@ -82,7 +92,8 @@ int run(const std::vector<std::string>& args) {
     if (command == "tex-gb" && args.size() == 4) {
         for (const GlyphEntry& e : table) {
             if (isGb2312(e.gbk)) continue;
-            std::fprintf(stderr, "glyphpage: %s: %04X is no GB 2312 code\n", args[1].c_str(), e.gbk);
+            std::fprintf(stderr, "glyphpage: %s: %04X is no GB 2312 code\n", args[1].c_str(),
+                         e.gbk);
             return 2;
         }
         PageLayout layout = makeLayout(PageKind::CjkGb, table.size());
@@ -119,6 +130,4 @@ int run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -69,8 +69,7 @@ bool readPgm(const std::string& path, GrayImage* image, std::string* error) {
     image->width = values[0];
     image->height = values[1];
     image->pixels.resize(size_t(image->width) * size_t(image->height));
-    in.read(reinterpret_cast<char*>(image->pixels.data()),
-            std::streamsize(image->pixels.size()));
+    in.read(reinterpret_cast<char*>(image->pixels.data()), std::streamsize(image->pixels.size()));
     if (!in) {
         *error = path + ": truncated";
         return false;
@@ -99,8 +98,7 @@ std::vector<Point> findMarks(const GrayImage& img, double markPx) {
             const int next[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
             for (const auto& d : next) {
                 int nx = x + d[0], ny = y + d[1];
-                if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height)
-                    continue;
+                if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
                 int q = ny * img.width + nx;
                 if (seen[size_t(q)] || img.pixels[size_t(q)] >= 128) continue;
                 seen[size_t(q)] = 1;
@@ -124,8 +122,8 @@ std::vector<Point> findMarks(const GrayImage& img, double markPx) {
 
 // Device position of the picture's (0,0) from the three squares at its
 // corners, after checking their distances against the page scale.
-bool pictureOrigin(const GrayImage& img, const PageLayout& layout,
-                   double pxPerBp, Point* origin, std::string* error) {
+bool pictureOrigin(const GrayImage& img, const PageLayout& layout, double pxPerBp, Point* origin,
+                   std::string* error) {
     std::vector<Point> marks = findMarks(img, kMarkBp * pxPerBp);
     if (marks.size() != 3) {
         *error = "found " + std::to_string(marks.size()) +
@@ -133,10 +131,9 @@ bool pictureOrigin(const GrayImage& img, const PageLayout& layout,
         return false;
     }
     // The bottom-left square is the lowest and leftmost one.
-    auto corner = std::max_element(marks.begin(), marks.end(),
-                                   [](const Point& a, const Point& b) {
-                                       return a.y - a.x < b.y - b.x;
-                                   });
+    auto corner = std::max_element(marks.begin(), marks.end(), [](const Point& a, const Point& b) {
+        return a.y - a.x < b.y - b.x;
+    });
     Point a = *corner;
     marks.erase(corner);
     Point right = marks[0].x > marks[1].x ? marks[0] : marks[1];
@@ -154,17 +151,14 @@ bool pictureOrigin(const GrayImage& img, const PageLayout& layout,
 }
 
 // Coverage (0..1) of one glyph drawn with its origin at device (ox, oy).
-std::vector<double> renderGlyph(FT_Face face, FT_UInt index, bool slanted,
-                                double ox, double oy, const Region& r) {
+std::vector<double> renderGlyph(FT_Face face, FT_UInt index, bool slanted, double ox, double oy,
+                                const Region& r) {
     std::vector<double> out(size_t(r.w) * size_t(r.h), 0.0);
     double ix = std::floor(ox), iy = std::floor(oy);
-    FT_Matrix m = {0x10000, slanted ? FT_Fixed(std::lround(kSlant * 65536)) : 0,
-                   0, 0x10000};
-    FT_Vector delta = {FT_Pos(std::lround((ox - ix) * 64)),
-                       FT_Pos(std::lround(-(oy - iy) * 64))};
+    FT_Matrix m = {0x10000, slanted ? FT_Fixed(std::lround(kSlant * 65536)) : 0, 0, 0x10000};
+    FT_Vector delta = {FT_Pos(std::lround((ox - ix) * 64)), FT_Pos(std::lround(-(oy - iy) * 64))};
     FT_Set_Transform(face, &m, &delta);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP |
-                                       FT_LOAD_RENDER))
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER))
         return out;
     const FT_Bitmap& bm = face->glyph->bitmap;
     int left = int(ix) + face->glyph->bitmap_left - r.x;
@@ -175,8 +169,7 @@ std::vector<double> renderGlyph(FT_Face face, FT_UInt index, bool slanted,
         for (int col = 0; col < int(bm.width); ++col) {
             int x = left + col;
             if (x < 0 || x >= r.w) continue;
-            out[size_t(y) * size_t(r.w) + size_t(x)] =
-                bm.buffer[row * bm.pitch + col] / 255.0;
+            out[size_t(y) * size_t(r.w) + size_t(x)] = bm.buffer[row * bm.pitch + col] / 255.0;
         }
     }
     return out;
@@ -184,13 +177,11 @@ std::vector<double> renderGlyph(FT_Face face, FT_UInt index, bool slanted,
 
 // The CJK package's bold: the glyph at its origin and again one and two
 // shifts to the right, the ink of the three overprinted.
-std::vector<double> renderCell(FT_Face face, FT_UInt index, const Shape& shape,
-                               bool slanted, double ox, double oy,
-                               const Region& r, double shiftPx) {
+std::vector<double> renderCell(FT_Face face, FT_UInt index, const Shape& shape, bool slanted,
+                               double ox, double oy, const Region& r, double shiftPx) {
     std::vector<double> out = renderGlyph(face, index, slanted, ox, oy, r);
     for (int copy = 1; shape.bold && copy <= 2; ++copy) {
-        std::vector<double> more =
-            renderGlyph(face, index, slanted, ox + copy * shiftPx, oy, r);
+        std::vector<double> more = renderGlyph(face, index, slanted, ox + copy * shiftPx, oy, r);
         for (size_t i = 0; i < out.size(); ++i) out[i] = std::max(out[i], more[i]);
     }
     return out;
@@ -203,8 +194,7 @@ double pageInk(const GrayImage& img, const Region& r) {
     return ink;
 }
 
-double difference(const GrayImage& img, const Region& r,
-                  const std::vector<double>& ref) {
+double difference(const GrayImage& img, const Region& r, const std::vector<double>& ref) {
     double diff = 0, inkPage = 0, inkRef = 0;
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
@@ -217,12 +207,12 @@ double difference(const GrayImage& img, const Region& r,
 }
 
 struct CellScore {
-    double own = 1e9;        // best over the origin search
-    Point at;                // where it was best
-    double otherGlyph = 1e9; // closest other character of the table
+    double own = 1e9;         // best over the origin search
+    Point at;                 // where it was best
+    double otherGlyph = 1e9;  // closest other character of the table
     size_t otherIndex = 0;
-    double otherShape = 1e9; // the same character with the other slant
-    double ink = 0;          // on the page, in the cell
+    double otherShape = 1e9;  // the same character with the other slant
+    double ink = 0;           // on the page, in the cell
 };
 
 Region cellRegion(Point origin, double s /* px per bp */) {
@@ -234,9 +224,8 @@ Region cellRegion(Point origin, double s /* px per bp */) {
     return r;
 }
 
-CellScore scoreCell(FT_Face face, const GrayImage& img,
-                    const std::vector<FT_UInt>& glyphs, size_t expected,
-                    const Shape& shape, bool slanted, Point origin, double s,
+CellScore scoreCell(FT_Face face, const GrayImage& img, const std::vector<FT_UInt>& glyphs,
+                    size_t expected, const Shape& shape, bool slanted, Point origin, double s,
                     double boldShiftPx) {
     Region r = cellRegion(origin, s);
     CellScore score;
@@ -244,19 +233,21 @@ CellScore scoreCell(FT_Face face, const GrayImage& img,
     for (double dy = -kSearchPx; dy <= kSearchPx + 1e-9; dy += kSearchStepPx)
         for (double dx = -kSearchPx; dx <= kSearchPx + 1e-9; dx += kSearchStepPx) {
             Point p{origin.x + dx, origin.y + dy};
-            double d = difference(img, r, renderCell(face, glyphs[expected], shape,
-                                                     slanted, p.x, p.y, r, boldShiftPx));
+            double d = difference(
+                img, r,
+                renderCell(face, glyphs[expected], shape, slanted, p.x, p.y, r, boldShiftPx));
             if (d < score.own) score.own = d, score.at = p;
         }
     for (size_t g = 0; g < glyphs.size(); ++g) {
         if (g == expected) continue;
-        double d = difference(img, r, renderCell(face, glyphs[g], shape, slanted,
-                                                 score.at.x, score.at.y, r, boldShiftPx));
+        double d = difference(
+            img, r,
+            renderCell(face, glyphs[g], shape, slanted, score.at.x, score.at.y, r, boldShiftPx));
         if (d < score.otherGlyph) score.otherGlyph = d, score.otherIndex = g;
     }
-    score.otherShape = difference(
-        img, r, renderCell(face, glyphs[expected], shape, !slanted, score.at.x,
-                           score.at.y, r, boldShiftPx));
+    score.otherShape = difference(img, r,
+                                  renderCell(face, glyphs[expected], shape, !slanted, score.at.x,
+                                             score.at.y, r, boldShiftPx));
     return score;
 }
 
@@ -288,15 +279,15 @@ int lightBoldCells(const PageLayout& layout, const std::vector<GlyphEntry>& tabl
 }
 
 bool openFont(const std::string& path, long faceIndex, double pxPerEm,
-              const std::vector<GlyphEntry>& table, FT_Library* lib,
-              FT_Face* face, std::vector<FT_UInt>* glyphs, std::string* error) {
+              const std::vector<GlyphEntry>& table, FT_Library* lib, FT_Face* face,
+              std::vector<FT_UInt>* glyphs, std::string* error) {
     if (FT_Init_FreeType(lib)) {
         *error = "FreeType: initialisation failed";
         return false;
     }
     if (FT_Error e = FT_New_Face(*lib, path.c_str(), faceIndex, face)) {
-        *error = path + " face " + std::to_string(faceIndex) + ": FreeType error " +
-                 std::to_string(e);
+        *error =
+            path + " face " + std::to_string(faceIndex) + ": FreeType error " + std::to_string(e);
         return false;
     }
     FT_Select_Charmap(*face, FT_ENCODING_UNICODE);
@@ -317,8 +308,8 @@ bool openFont(const std::string& path, long faceIndex, double pxPerEm,
 }  // namespace
 
 int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
-              const std::string& pgmPath, const std::string& fontPath,
-              const CheckOptions& options, std::string* error) {
+              const std::string& pgmPath, const std::string& fontPath, const CheckOptions& options,
+              std::string* error) {
     GrayImage img;
     if (!readPgm(pgmPath, &img, error)) return -1;
     double pxPerBp = options.dpi / 72.0;
@@ -331,8 +322,7 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     std::vector<FT_UInt> glyphs;
-    bool fontOk = openFont(fontPath, options.face, pxPerEm, table, &lib, &face,
-                           &glyphs, error);
+    bool fontOk = openFont(fontPath, options.face, pxPerEm, table, &lib, &face, &glyphs, error);
     double boldShiftPx = kBoldShiftEm * pxPerEm;
     std::vector<double> ink(layout.cells.size(), 0.0);
     int failed = 0;
@@ -344,34 +334,33 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
         bool slanted = shape.slanted && !options.slantsUpright;
         Point at{origin.x + c.xBp * pxPerBp + options.shiftPx,
                  origin.y - c.yBp * pxPerBp + options.shiftPx};
-        CellScore s = scoreCell(face, img, glyphs, expected, shape, slanted, at,
-                                pxPerBp, boldShiftPx);
+        CellScore s =
+            scoreCell(face, img, glyphs, expected, shape, slanted, at, pxPerBp, boldShiftPx);
         ink[i] = s.ink;
-        bool ok = s.own <= kMatchLimit && s.otherGlyph > kMatchLimit &&
-                  s.otherShape > kMatchLimit;
+        bool ok = s.own <= kMatchLimit && s.otherGlyph > kMatchLimit && s.otherShape > kMatchLimit;
         worstOwn = std::max(worstOwn, s.own);
         closestOther = std::min({closestOther, s.otherGlyph, s.otherShape});
         if (ok == options.negative) ++failed;
         if (ok == options.negative || options.verbose)
-            std::printf("%s cell %zu %s %s: own %.3f at (%+.1f,%+.1f), "
-                        "other glyph %.3f (%s), other slant %.3f\n",
-                        ok ? "match" : "MISMATCH", i, table[expected].utf8.c_str(),
-                        shape.name.c_str(), s.own, s.at.x - at.x, s.at.y - at.y,
-                        s.otherGlyph, table[s.otherIndex].utf8.c_str(),
-                        s.otherShape);
+            std::printf(
+                "%s cell %zu %s %s: own %.3f at (%+.1f,%+.1f), "
+                "other glyph %.3f (%s), other slant %.3f\n",
+                ok ? "match" : "MISMATCH", i, table[expected].utf8.c_str(), shape.name.c_str(),
+                s.own, s.at.x - at.x, s.at.y - at.y, s.otherGlyph, table[s.otherIndex].utf8.c_str(),
+                s.otherShape);
     }
     if (face) FT_Done_Face(face);
     if (lib) FT_Done_FreeType(lib);
     if (!fontOk) return -1;
     double lowestBoldRatio = 1e9;
     // The self-tests move or swap the expected glyphs, not the ink.
-    if (!options.negative)
-        failed += lightBoldCells(layout, table, ink, &lowestBoldRatio);
-    std::printf("%s: %zu cells, %d %s; worst match %.3f, closest wrong "
-                "candidate %.3f, limit %.2f",
-                pgmPath.c_str(), layout.cells.size(), failed,
-                options.negative ? "matched a wrong expectation" : "failed",
-                worstOwn, closestOther, kMatchLimit);
+    if (!options.negative) failed += lightBoldCells(layout, table, ink, &lowestBoldRatio);
+    std::printf(
+        "%s: %zu cells, %d %s; worst match %.3f, closest wrong "
+        "candidate %.3f, limit %.2f",
+        pgmPath.c_str(), layout.cells.size(), failed,
+        options.negative ? "matched a wrong expectation" : "failed", worstOwn, closestOther,
+        kMatchLimit);
     if (lowestBoldRatio < 1e9)
         std::printf("; bold ink at least %.2f of medium, limit %.2f", lowestBoldRatio,
                     kBoldInkRatio);
@@ -386,8 +375,7 @@ int checkText(const PageLayout& layout, const std::vector<GlyphEntry>& table,
         *error = textPath + ": cannot open";
         return -1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)),
-                     std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int shortCount = 0;
     for (const GlyphEntry& e : table) {
         size_t found = 0;
@@ -395,9 +383,8 @@ int checkText(const PageLayout& layout, const std::vector<GlyphEntry>& table,
              pos = text.find(e.utf8, pos + e.utf8.size()))
             ++found;
         if (found < layout.shapes.size()) {
-            std::printf("%s: %s (U+%04X) found %zu times, expected %zu\n",
-                        textPath.c_str(), e.utf8.c_str(), unsigned(e.unicode),
-                        found, layout.shapes.size());
+            std::printf("%s: %s (U+%04X) found %zu times, expected %zu\n", textPath.c_str(),
+                        e.utf8.c_str(), unsigned(e.unicode), found, layout.shapes.size());
             ++shortCount;
         }
     }

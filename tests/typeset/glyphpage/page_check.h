@@ -2,10 +2,10 @@
 // rendered straight from the TrueType font by FreeType.
 #pragma once
 
-#include "page_layout.h"
-
 #include <string>
 #include <vector>
+
+#include "page_layout.h"
 
 struct CheckOptions {
     double dpi = 300;
@@ -23,8 +23,8 @@ struct CheckOptions {
 // message in *error when
 // the page or the font can't be used at all. Writes a summary to stdout.
 int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
-              const std::string& pgmPath, const std::string& fontPath,
-              const CheckOptions& options, std::string* error);
+              const std::string& pgmPath, const std::string& fontPath, const CheckOptions& options,
+              std::string* error);
 
 // Counts each character in the text pdftotext gave; every character must
 // appear once per shape. Returns the number of characters short.

@@ -73,8 +73,7 @@ std::string preamble() {
 
 }  // namespace
 
-bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table,
-                    std::string* error) {
+bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         *error = path + ": cannot open";
@@ -86,8 +85,7 @@ bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table,
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         unsigned gbk = 0, uni = 0;
-        if (std::sscanf(line.c_str(), "%x %x", &gbk, &uni) != 2 ||
-            gbk < 0x8140 || gbk > 0xFEFE) {
+        if (std::sscanf(line.c_str(), "%x %x", &gbk, &uni) != 2 || gbk < 0x8140 || gbk > 0xFEFE) {
             *error = path + ":" + std::to_string(lineNo) + ": bad entry";
             return false;
         }
@@ -134,8 +132,7 @@ PageLayout makeLayout(PageKind kind, size_t glyphCount) {
     return layout;
 }
 
-std::string cjkDocument(const PageLayout& layout,
-                        const std::vector<GlyphEntry>& table,
+std::string cjkDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
                         const std::string& face) {
     std::ostringstream out;
     out << preamble() << "\\usepackage{CJK}\n"
@@ -147,46 +144,38 @@ std::string cjkDocument(const PageLayout& layout,
     for (const Cell& c : layout.cells) {
         unsigned code = table[c.glyph].gbk;
         out << "\\put(" << number(c.xBp) << "," << number(c.yBp) << "){"
-            << layout.shapes[c.shape].latex << " " << char(code >> 8)
-            << char(code & 0xFF) << "}\n";
+            << layout.shapes[c.shape].latex << " " << char(code >> 8) << char(code & 0xFF) << "}\n";
     }
     out << "\\end{picture}%\n\\end{CJK}\n\\end{document}\n";
     return out.str();
 }
 
-std::string rawDocument(const PageLayout& layout,
-                        const std::vector<GlyphEntry>& table,
-                        const std::string& uprightFamily,
-                        const std::string& slantedFamily) {
+std::string rawDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
+                        const std::string& uprightFamily, const std::string& slantedFamily) {
     std::ostringstream fonts, body;
     std::set<std::string> declared;
     for (const Cell& c : layout.cells) {
         unsigned code = table[c.glyph].gbk;
         char suffix[8];
         std::snprintf(suffix, sizeof suffix, "%02x", code >> 8);
-        std::string name = (layout.shapes[c.shape].slanted ? slantedFamily
-                                                           : uprightFamily) +
-                           suffix;
+        std::string name =
+            (layout.shapes[c.shape].slanted ? slantedFamily : uprightFamily) + suffix;
         if (declared.insert(name).second) {
-            fonts << "\\expandafter\\font\\csname hz:" << name
-                  << "\\endcsname=" << name << " at " << number(kFontSizePt)
-                  << "pt\n";
+            fonts << "\\expandafter\\font\\csname hz:" << name << "\\endcsname=" << name << " at "
+                  << number(kFontSizePt) << "pt\n";
         }
         char slot[8];
         std::snprintf(slot, sizeof slot, "%02X", code & 0xFF);
-        body << "\\put(" << number(c.xBp) << "," << number(c.yBp)
-             << "){\\csname hz:" << name << "\\endcsname\\char\"" << slot
-             << "}\n";
+        body << "\\put(" << number(c.xBp) << "," << number(c.yBp) << "){\\csname hz:" << name
+             << "\\endcsname\\char\"" << slot << "}\n";
     }
     std::ostringstream out;
     out << preamble() << "\\begin{document}\n\\noindent\n"
-        << fonts.str() << pictureStart(layout) << body.str()
-        << "\\end{picture}\n\\end{document}\n";
+        << fonts.str() << pictureStart(layout) << body.str() << "\\end{picture}\n\\end{document}\n";
     return out.str();
 }
 
-size_t planeCount(const PageLayout& layout,
-                  const std::vector<GlyphEntry>& table) {
+size_t planeCount(const PageLayout& layout, const std::vector<GlyphEntry>& table) {
     std::set<unsigned> planes;
     for (const Cell& c : layout.cells) {
         unsigned code = table[c.glyph].gbk;

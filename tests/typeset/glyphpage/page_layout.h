@@ -7,23 +7,23 @@
 #include <vector>
 
 struct GlyphEntry {
-    unsigned gbk = 0;       // two-byte GBK code, lead byte high
-    char32_t unicode = 0;   // what the TrueType font's cmap is asked for
-    std::string utf8;       // the character as pdftotext should give it back
+    unsigned gbk = 0;      // two-byte GBK code, lead byte high
+    char32_t unicode = 0;  // what the TrueType font's cmap is asked for
+    std::string utf8;      // the character as pdftotext should give it back
 };
 
 struct Shape {
-    std::string name;       // for messages: n, bx, sl, it
-    std::string latex;      // font switch (CJK page) or family suffix (raw page)
-    bool slanted = false;   // drawn with the 0.167 slant of the maps
-    bool bold = false;      // the CJK package's bold: drawn three times, shifted
+    std::string name;      // for messages: n, bx, sl, it
+    std::string latex;     // font switch (CJK page) or family suffix (raw page)
+    bool slanted = false;  // drawn with the 0.167 slant of the maps
+    bool bold = false;     // the CJK package's bold: drawn three times, shifted
 };
 
 struct Cell {
-    double xBp = 0;         // baseline origin inside the picture, in bp
+    double xBp = 0;  // baseline origin inside the picture, in bp
     double yBp = 0;
-    size_t glyph = 0;       // index into the glyph table
-    size_t shape = 0;       // index into the shape list
+    size_t glyph = 0;  // index into the glyph table
+    size_t shape = 0;  // index into the shape list
 };
 
 // Cjk: the CJK package's GBK encoding (C19); CjkGb: its GB encoding (C10),
@@ -49,8 +49,7 @@ constexpr double kBoldShiftEm = 0.015;  // the CJK package's \CJKboldshift
 
 // Reads "GBKHEX<TAB>UNICODEHEX<TAB>char" lines; '#' starts a comment line.
 // Returns false with a message in *error.
-bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table,
-                    std::string* error);
+bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table, std::string* error);
 
 // A code of GB 2312 (rows A1..F7, cells A1..FE), which GBK shares.
 bool isGb2312(unsigned code);
@@ -60,17 +59,13 @@ PageLayout makeLayout(PageKind kind, size_t glyphCount);
 // CJK page: a LaTeX document with \begin{CJK}{GBK}{FACE} (GBK-encoded) or,
 // for CjkGb, \begin{CJK}{GB}{FACE} (GB 2312-encoded; every code of the
 // table must then be one of GB 2312).
-std::string cjkDocument(const PageLayout& layout,
-                        const std::vector<GlyphEntry>& table,
+std::string cjkDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
                         const std::string& face);
 
 // Raw page: plain LaTeX loading the non-compact subfonts by name
 // (family + lead byte in hex, slot = trail byte).
-std::string rawDocument(const PageLayout& layout,
-                        const std::vector<GlyphEntry>& table,
-                        const std::string& uprightFamily,
-                        const std::string& slantedFamily);
+std::string rawDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
+                        const std::string& uprightFamily, const std::string& slantedFamily);
 
 // Number of distinct planes (font files) the page draws from.
-size_t planeCount(const PageLayout& layout,
-                    const std::vector<GlyphEntry>& table);
+size_t planeCount(const PageLayout& layout, const std::vector<GlyphEntry>& table);
