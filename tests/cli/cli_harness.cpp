@@ -79,30 +79,16 @@ void makeToolDirWithoutFtdump(const Sandbox& box) {
     }
 }
 
-// Sandboxes live until the test program ends, so a failing test's files can
-// be looked at while it runs under a debugger.
-void removeSandboxesAtExit(const Sandbox& box) {
-    static std::vector<std::string> folders;
-    if (folders.empty()) {
-        std::atexit([] {
-            std::error_code ignored;
-            for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
-        });
-    }
-    folders.push_back(box.dir);
-    folders.push_back(box.binDir);
-    folders.push_back(box.binDir + "-noftdump");
-}
-
 }  // namespace
 
 Sandbox makeSandbox(const std::string& faceDefinitions) {
-    char pattern[] = "/tmp/hzplanes-cli-XXXXXX";
     Sandbox box;
-    box.dir = mkdtemp(pattern);
+    box.dir = makeTemporaryFolder("/tmp/hzplanes-cli");
     box.binDir = box.dir + "-bin";
     mkdir(box.binDir.c_str(), 0755);
-    removeSandboxesAtExit(box);
+    for (const std::string& folder : {box.dir, box.binDir, box.binDir + "-noftdump"}) {
+        removeAtExit(folder);
+    }
     writeTool(box, "ftdump", kFtdump);
     writeTool(box, "ttf2pfb", kTtf2pfb);
     writeTool(box, "t1asm", kT1asm);

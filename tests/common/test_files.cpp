@@ -2,8 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,6 +31,36 @@ int countLines(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
+}
+
+std::string makeTemporaryFolder(const std::string& stem) {
+    std::vector<char> pattern(stem.begin(), stem.end());
+    for (char c : std::string("-XXXXXX")) pattern.push_back(c);
+    pattern.push_back('\0');
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror(stem.c_str());
+        std::exit(125);
+    }
+    return pattern.data();
+}
+
+void removeAtExit(const std::string& folder) {
+    static std::vector<std::string> folders;
+    if (folders.empty()) {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& each : folders) fs::remove_all(each, ignored);
+        });
+    }
+    folders.push_back(folder);
+}
+
+ScratchDir::ScratchDir()
+    : path(makeTemporaryFolder((fs::temp_directory_path() / "converters").string())) {}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
 }
 
 std::string firstLines(const std::string& text, int count) {

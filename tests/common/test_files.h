@@ -7,6 +7,23 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 bool exists(const std::string& path);
 int countLines(const std::string& text);
+
+// A new folder named after stem (a path, to which a unique ending is
+// added); the current test program ends when none can be made.
+std::string makeTemporaryFolder(const std::string& stem);
+// Removes the folder with everything in it when the test program ends, so
+// that a failing test's files can be looked at while it runs under a
+// debugger.
+void removeAtExit(const std::string& folder);
+
+// A fresh folder, removed with everything in it on destruction.
+struct ScratchDir {
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string path;
+};
 std::string firstLines(const std::string& text, int count);
 
 // What the program prints and writes, as a user must see it.

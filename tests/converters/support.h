@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 struct CommandResult {
     int status = -1;  // exit status, -1 when the command did not exit
     std::string output;
@@ -13,18 +15,8 @@ struct CommandResult {
 // Runs command through sh, capturing standard output and error.
 CommandResult runCommand(const std::string& command);
 
-// A fresh directory, removed with everything in it on destruction.
-struct ScratchDir {
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string path;
-};
-
 std::string shellQuoted(const std::string& text);
 bool fileExists(const std::string& path);
-std::string readFile(const std::string& path);
 std::vector<std::string> filesIn(const std::string& dir);
 bool programOnPath(const std::string& name);
 

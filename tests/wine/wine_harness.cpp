@@ -146,23 +146,11 @@ WineRun withOneRetry(const WineSandbox& box, const std::function<WineRun()>& att
     return attempt();
 }
 
-void removeAtExit(const std::string& root) {
-    static std::vector<std::string> roots;
-    if (roots.empty()) {
-        std::atexit([] {
-            std::error_code ignored;
-            for (const std::string& folder : roots) fs::remove_all(folder, ignored);
-        });
-    }
-    roots.push_back(root);
-}
-
 }  // namespace
 
 WineSandbox makeWineSandbox(const std::string& faceDefinitions) {
-    char pattern[] = "/tmp/hzplanes-wine-XXXXXX";
     WineSandbox box;
-    box.root = mkdtemp(pattern);
+    box.root = makeTemporaryFolder("/tmp/hzplanes-wine");
     box.dir = box.root + "/work";
     mkdir(box.dir.c_str(), 0755);
     removeAtExit(box.root);
