@@ -57,6 +57,9 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
         std::string faceDefinitions;
         RunOptions options;
         std::string err;
+        // The shell's own complaint about a missing tool comes first: the
+        // message only ends the output.
+        bool errEndsOutput = false;
     };
     RunOptions noFtdump;
     noFtdump.withFtdump = false;
@@ -69,7 +72,12 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
     const Case cases[] = {
         {"missing font", {"nofont.ttf", "song"}, ini, {}, "nofont.ttf\nCan't open font file"},
         {"lone option", {"-v"}, ini, {}, "\nCan't open font file"},
-        {"no ftdump", {"simsun.ttf", "song"}, ini, noFtdump, "Error: file encoding not supported."},
+        {"no ftdump",
+         {"simsun.ttf", "song"},
+         ini,
+         noFtdump,
+         "Error: file encoding not supported.",
+         true},
         {"no marker",
          {"simsun.ttf", "song"},
          ini,
@@ -105,8 +113,7 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
         RunResult r = runHzplanes(box, c.args, c.options);
         EXPECT_EQ(r.exitStatus, 255);
         EXPECT_EQ(r.out, "");
-        // The shell's own complaint about a missing ftdump comes first.
-        if (std::string(c.name) == "no ftdump") {
+        if (c.errEndsOutput) {
             EXPECT_EQ(r.err.rfind(c.err), r.err.size() - c.err.size()) << r.err;
         } else {
             EXPECT_EQ(r.err, c.err);

@@ -1,4 +1,5 @@
-// Failures the run must not pass over silently.
+// Failures and refusals: what the run must not pass over silently, and the
+// inputs it refuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
