@@ -46,6 +46,10 @@ FontInfo readFontInfo(FT_Face face, double scale) {
     auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     if (post) info.italicAngle = post->italicAngle / 65536.0;
     info.fixedPitch = FT_IS_FIXED_WIDTH(face);
+    // Without an underline of the font's own, the one usual for a 1000-unit
+    // em.
+    info.underlinePosition = -100;
+    info.underlineThickness = 50;
     if (face->underline_thickness > 0) {
         info.underlinePosition = std::lround(face->underline_position * scale);
         info.underlineThickness = std::lround(face->underline_thickness * scale);

@@ -6,17 +6,7 @@
 #include <string>
 #include FT_FREETYPE_H
 
-struct FontInfo {
-    std::string version;
-    std::string notice;
-    std::string fullName;
-    std::string familyName;
-    std::string weight;
-    double italicAngle = 0;
-    bool fixedPitch = false;
-    long underlinePosition = -100;
-    long underlineThickness = 50;
-};
+#include "common/font_info.h"
 
 // scale turns font units into the 1000-unit em.
 FontInfo readFontInfo(FT_Face face, double scale);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/font_info.h"
 #include "common/geometry.h"
 
 struct GlyphMetrics {
@@ -16,15 +17,7 @@ struct GlyphMetrics {
 
 struct FontMetrics {
     std::string fontName;
-    std::string fullName;
-    std::string familyName;
-    std::string weight;
-    std::string version;
-    std::string notice;
-    double italicAngle = 0;
-    bool fixedPitch = false;
-    long underlinePosition = 0;
-    long underlineThickness = 0;
+    FontInfo info;
     IntBox bbox;  // union of the glyphs' exact boxes
     // Encoded glyphs by code, then the others by glyph index; no .notdef.
     std::vector<GlyphMetrics> glyphs;

@@ -84,16 +84,16 @@ bool readWithFreeType(const std::string& path, const std::string& bytes, FontMet
     // they stand in the font, escape sequences and all.
     auto text = [](const FT_String* s) { return unescapedString(s ? s : ""); };
     metrics.fontName = text(FT_Get_Postscript_Name(face));
-    metrics.fullName = text(info.full_name);
-    metrics.familyName = text(info.family_name);
-    metrics.weight = text(info.weight);
-    metrics.version = text(info.version);
-    metrics.notice = text(info.notice);
-    metrics.italicAngle = info.italic_angle;
-    metrics.fixedPitch = info.is_fixed_pitch;
+    metrics.info.fullName = text(info.full_name);
+    metrics.info.familyName = text(info.family_name);
+    metrics.info.weight = text(info.weight);
+    metrics.info.version = text(info.version);
+    metrics.info.notice = text(info.notice);
+    metrics.info.italicAngle = info.italic_angle;
+    metrics.info.fixedPitch = info.is_fixed_pitch;
     double scale = 1000.0 / face->units_per_EM;
-    roundedMetric(info.underline_position * scale, metrics.underlinePosition);
-    roundedMetric(info.underline_thickness * scale, metrics.underlineThickness);
+    roundedMetric(info.underline_position * scale, metrics.info.underlinePosition);
+    roundedMetric(info.underline_thickness * scale, metrics.info.underlineThickness);
     if (!readGlyphs(face, glyphs, error)) {
         error = path + ": " + error;
         return false;

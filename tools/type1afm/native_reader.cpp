@@ -66,22 +66,22 @@ bool readClearText(std::string_view text, FontMetrics& metrics, ClearTextEntries
             continue;
         }
         Token value = nextToken(scanner);
-        std::string* text = key == "version"      ? &metrics.version
-                            : key == "Notice"     ? &metrics.notice
-                            : key == "FullName"   ? &metrics.fullName
-                            : key == "FamilyName" ? &metrics.familyName
-                            : key == "Weight"     ? &metrics.weight
+        std::string* text = key == "version"      ? &metrics.info.version
+                            : key == "Notice"     ? &metrics.info.notice
+                            : key == "FullName"   ? &metrics.info.fullName
+                            : key == "FamilyName" ? &metrics.info.familyName
+                            : key == "Weight"     ? &metrics.info.weight
                                                   : nullptr;
         if (text && value.kind == TokenKind::String) *text = stringValue(value);
         if (key == "FontName" && value.kind == TokenKind::LiteralName)
             metrics.fontName = value.text;
         if (key == "ItalicAngle" && value.kind == TokenKind::Number)
-            metrics.italicAngle = value.number;
-        if (key == "isFixedPitch") metrics.fixedPitch = isWord(value, "true");
+            metrics.info.italicAngle = value.number;
+        if (key == "isFixedPitch") metrics.info.fixedPitch = isWord(value, "true");
         if (key == "UnderlinePosition" && value.kind == TokenKind::Number)
-            roundedMetric(value.number, metrics.underlinePosition);
+            roundedMetric(value.number, metrics.info.underlinePosition);
         if (key == "UnderlineThickness" && value.kind == TokenKind::Number)
-            roundedMetric(value.number, metrics.underlineThickness);
+            roundedMetric(value.number, metrics.info.underlineThickness);
         if (key == "FontType" && !(value.kind == TokenKind::Number && value.number == 1))
             return false;
     }
