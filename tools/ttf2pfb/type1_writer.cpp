@@ -54,20 +54,22 @@ void appendEncoding(std::string& out, const std::array<std::string, 256>& encodi
 // replacement; the charstrings call none of them, but some readers expect
 // them to be there.
 void appendPrivate(std::string& out, const Type1Font& font) {
-    out += "dup /Private 9 dict dup begin\n";
-    out += "/RD{string currentfile exch readstring pop}executeonly def\n";
-    out += "/ND{noaccess def}executeonly def\n";
-    out += "/NP{noaccess put}executeonly def\n";
-    out += "/MinFeature{16 16}def\n";
-    out += "/password 5839 def\n";
-    out += "/BlueValues[]def\n";
+    out +=
+        "dup /Private 9 dict dup begin\n"
+        "/RD{string currentfile exch readstring pop}executeonly def\n"
+        "/ND{noaccess def}executeonly def\n"
+        "/NP{noaccess put}executeonly def\n"
+        "/MinFeature{16 16}def\n"
+        "/password 5839 def\n"
+        "/BlueValues[]def\n";
     if (font.hasUniqueId) out += "/UniqueID " + number(font.uniqueId) + " def\n";
-    out += "/Subrs 4 array\n";
-    out += "dup 0 {\n\t3 0 callothersubr\n\tpop\n\tpop\n\tsetcurrentpoint\n\treturn\n\t} NP\n";
-    out += "dup 1 {\n\t0 1 callothersubr\n\treturn\n\t} NP\n";
-    out += "dup 2 {\n\t0 2 callothersubr\n\treturn\n\t} NP\n";
-    out += "dup 3 {\n\treturn\n\t} NP\n";
-    out += "ND\n";
+    out +=
+        "/Subrs 4 array\n"
+        "dup 0 {\n\t3 0 callothersubr\n\tpop\n\tpop\n\tsetcurrentpoint\n\treturn\n\t} NP\n"
+        "dup 1 {\n\t0 1 callothersubr\n\treturn\n\t} NP\n"
+        "dup 2 {\n\t0 2 callothersubr\n\treturn\n\t} NP\n"
+        "dup 3 {\n\treturn\n\t} NP\n"
+        "ND\n";
 }
 
 }  // namespace
