@@ -20,7 +20,7 @@ bool openFace(const std::string& path, FreeTypeSession& session, std::string& er
     if (!checkReadable(path, error)) return false;
     FT_Error status = startFreeType(session);
     if (status) {
-        error = "cannot start FreeType (" + freetypeErrorText(status) + ")";
+        error = path + ": cannot start FreeType (" + freetypeErrorText(status) + ")";
         return false;
     }
     if (!openChineseFace(session.library, path, session.face, error)) return false;
