@@ -70,7 +70,7 @@ int reportIncomplete(const IncompletePlanes& incomplete, int count) {
 
 int runConversion(const std::vector<std::string>& arguments) {
     makeStandardErrorUnbuffered();
-    installInterruptHandler(kScratchFontMap);
+    installInterruptHandler(kScratchFontMap, kInterrupted);
     std::optional<RunSettings> parsed = parseCommandLine(arguments);
     if (!parsed) {
         printUsage();

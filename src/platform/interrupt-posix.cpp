@@ -1,27 +1,32 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/interrupt.h"
 
 namespace {
 
 // Set once before the handler is installed, only read by it.
 const char* removedOnInterrupt = nullptr;
+const char* interruptMessage = "";
+std::size_t interruptMessageLength = 0;
 
 // Only async-signal-safe calls: the signal may land anywhere, also inside
 // stdio. Output files are flushed per line, so _exit loses nothing written.
 void onInterrupt(int) {
-    static const char message[] = "\n\n! Interrupted by user\n";
     unlink(removedOnInterrupt);
-    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    ssize_t ignored = write(STDERR_FILENO, interruptMessage, interruptMessageLength);
     (void)ignored;
     _exit(2);
 }
 
 }  // namespace
 
-void installInterruptHandler(const char* scratchFile) {
+void installInterruptHandler(const char* scratchFile, const char* message) {
     removedOnInterrupt = scratchFile;
+    interruptMessage = message;
+    interruptMessageLength = std::strlen(message);
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);

@@ -2,12 +2,17 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/interrupt.h"
 
 namespace {
 
-// Set once before the handler is installed, only read by it.
+// Set once before the handler is installed, only read by it. The message
+// is written past the C runtime, so its line ends are spelled out as the
+// runtime's text-mode stderr would write them.
 const char* removedOnInterrupt = nullptr;
+std::string interruptMessage;
 
 BOOL WINAPI onInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT) return FALSE;
@@ -30,11 +35,9 @@ void endInterruptedRun() {
     static volatile LONG entered = 0;
     if (InterlockedExchange(&entered, 1) == 0) {
         DeleteFileA(removedOnInterrupt);
-        // Written past the C runtime, so the line ends are spelled out as
-        // its text-mode stderr would write them.
-        static const char message[] = "\r\n\r\n! Interrupted by user\r\n";
         DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), interruptMessage.data(),
+                  static_cast<DWORD>(interruptMessage.size()), &written, nullptr);
         // Not ExitProcess: its DLL detach step may wait for a runtime lock
         // that the main thread held when it was stopped.
         TerminateProcess(GetCurrentProcess(), 2);
@@ -42,7 +45,11 @@ void endInterruptedRun() {
     for (;;) Sleep(INFINITE);
 }
 
-void installInterruptHandler(const char* scratchFile) {
+void installInterruptHandler(const char* scratchFile, const char* message) {
     removedOnInterrupt = scratchFile;
+    for (const char* c = message; *c != '\0'; ++c) {
+        if (*c == '\n') interruptMessage += '\r';
+        interruptMessage += *c;
+    }
     SetConsoleCtrlHandler(onInterrupt, TRUE);
 }
