@@ -33,8 +33,7 @@ void checkFontFileBaseName(const std::string& fontFileBase) {
     if (fontFileBase.find_first_of("\n\r") == std::string::npos) return;
     std::string shown;
     for (char c : fontFileBase) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-    failRun("hzplanes: " + shown +
-            ": a line break in the font file's name can't stand in a map line\n");
+    failRun(messageAbout(shown, "a line break in the font file's name can't stand in a map line"));
 }
 
 // A fatal stop leaves no scratch font map behind, as an interrupt does;

@@ -116,13 +116,13 @@ FaceRecord lookupFace(const std::string& faceKey) {
     std::fclose(file);
     FaceScan scan = scanFaceDefinitions(text, faceKey);
     if (scan.nulLine != 0) {
-        failRun(std::string("hzplanes: ") + kFaceDefinitionFile + ": line " +
-                std::to_string(scan.nulLine) + ": a NUL byte in the entry of face " + faceKey +
-                "\n");
+        failRun(messageAbout(kFaceDefinitionFile, "line " + std::to_string(scan.nulLine) +
+                                                      ": a NUL byte in the entry of face " +
+                                                      faceKey));
     }
     if (scan.uidOutOfRange) {
-        failRun("hzplanes.ini: UID " + scan.uidText + " of face " + faceKey +
-                " is outside the signed 32-bit range\n");
+        failRun(messageAbout(kFaceDefinitionFile, "UID " + scan.uidText + " of face " + faceKey +
+                                                      " is outside the signed 32-bit range"));
     }
     if (scan.record.uid == 0) failRun(kFaceUidNotFound);
     return scan.record;

@@ -9,6 +9,14 @@ void makeStandardErrorUnbuffered();
 void writeToStandardError(const std::string& text);
 void writeToStandardOutput(const std::string& text);
 
+// The name this program was started under, without its folder (or ".exe"):
+// the messages it adds begin with it, as the system's own tools' do.
+std::string programName();
+
+// The one form of the messages the program adds: "NAME: SUBJECT: REASON\n",
+// SUBJECT being the file or value concerned.
+std::string messageAbout(const std::string& subject, const std::string& reason);
+
 // Writes the message exactly as given (no line end added) and ends the
 // process with status -1; no clean-up.
 [[noreturn]] void failRun(const std::string& message);

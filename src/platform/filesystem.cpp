@@ -19,7 +19,7 @@ std::string fontFileBaseName(const std::string& path) {
 namespace {
 
 [[noreturn]] void failWrite(const std::string& path, int errorNumber) {
-    failRun("can't write " + path + ": " + std::strerror(errorNumber) + "\n");
+    failRun(messageAbout(path, std::strerror(errorNumber)));
 }
 
 // Where the stream stands on disk; an appending stream is taken to its

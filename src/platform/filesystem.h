@@ -24,7 +24,7 @@ bool truncateFile(const std::string& path, long long length);
 std::string fontFileBaseName(const std::string& path);
 
 // An output file that the run stops on when it can't be opened, written or
-// closed ("can't write PATH: REASON\n", status -1). Every line is flushed as
+// closed ("NAME: PATH: REASON\n", status -1). Every line is flushed as
 // it is written, so an interrupt or a full disk loses nothing already said;
 // a line that could not be written whole is cut off again, so that the
 // file holds whole lines only, and the next run's lines, appended, are not

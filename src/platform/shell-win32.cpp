@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/interrupt-win32.h"
 #include "platform/shell.h"
 
@@ -169,18 +170,6 @@ bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
     return startInterpreter(commandLine, standardOutput, started, tried);
 }
 
-// This program's own name, as a message to the console begins with it.
-std::string programName() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name(path, length < MAX_PATH ? length : 0);
-    std::size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && _stricmp(name.c_str() + dot, ".exe") == 0) name.erase(dot);
-    return name;
-}
-
 std::string systemMessage(DWORD error) {
     char* text = nullptr;
     DWORD length = FormatMessageA(
@@ -196,9 +185,7 @@ std::string systemMessage(DWORD error) {
 // cmd.exe names a tool it can't find or start itself; what it can't report
 // is its own start, as for a line past the 32,767 characters Windows takes.
 void reportUnstartedInterpreter(const std::string& interpreter, DWORD error) {
-    const std::string line =
-        programName() + ": " + interpreter + ": " + systemMessage(error) + "\n";
-    std::fputs(line.c_str(), stderr);
+    writeToStandardError(messageAbout(interpreter, systemMessage(error)));
 }
 
 }  // namespace

@@ -19,22 +19,22 @@ TEST(UnwritableOutput, StopsTheRunNamingTheFileAndReason) {
     const Case cases[] = {
         {"dvips map is a folder",
          [](const std::string& d) { mkdir((d + "/cjk.map").c_str(), 0755); },
-         "can't write cjk.map: Is a directory\n"},
+         "hzplanes: cjk.map: Is a directory\n"},
         {"file where the config folder belongs",
          [](const std::string& d) {
              mkdir((d + "/pdftex").c_str(), 0755);
              writeFile(d + "/pdftex/config", "");
          },
-         "can't write pdftex/config/gbsong.map: Not a directory\n"},
+         "hzplanes: pdftex/config/gbsong.map: Not a directory\n"},
         {"disk full",
          [](const std::string& d) { (void)!symlink("/dev/full", (d + "/cjk.map").c_str()); },
-         "can't write cjk.map: No space left on device\n"},
+         "hzplanes: cjk.map: No space left on device\n"},
         {"registration file is a folder",
          [](const std::string& d) { mkdir((d + "/pdftex.cfg").c_str(), 0755); },
-         "can't write pdftex.cfg: Is a directory\n"},
+         "hzplanes: pdftex.cfg: Is a directory\n"},
         {"scratch font map is a folder",
          [](const std::string& d) { mkdir((d + "/cjk.Fontmap").c_str(), 0755); },
-         "can't write cjk.Fontmap: Is a directory\n"},
+         "hzplanes: cjk.Fontmap: Is a directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +156,7 @@ TEST(FullDisk, MapsKeepWholeLinesAndTheScratchMapGoes) {
     options.fileSizeLimit = static_cast<long>(earlier.size()) + 1000;
     RunResult r = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
     EXPECT_EQ(r.exitStatus, 255);
-    const std::string message = "can't write cjk.map: File too large\n";
+    const std::string message = "hzplanes: cjk.map: File too large\n";
     ASSERT_GE(r.err.size(), message.size());
     EXPECT_EQ(r.err.substr(r.err.size() - message.size()), message) << r.err;
     std::string map = readFile(box.dir + "/cjk.map");

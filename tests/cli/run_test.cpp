@@ -104,7 +104,8 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
          {"simsun.ttf", "song"},
          "song songsl SongPS 4294967373\n",
          {},
-         "simsun.ttf\nhzplanes.ini: UID 4294967373 of face song is outside the signed 32-bit "
+         "simsun.ttf\nhzplanes: hzplanes.ini: UID 4294967373 of face song is outside the signed "
+         "32-bit "
          "range\n"},
     };
     for (const Case& c : cases) {
