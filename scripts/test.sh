@@ -5,4 +5,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" -j"$(nproc)"
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" "$@"
+. "$top/scripts/lib/runtests.sh"
+run_tests "$top/build" "$(nproc)" "$@"
