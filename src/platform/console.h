@@ -18,5 +18,6 @@ std::string programName();
 std::string messageAbout(const std::string& subject, const std::string& reason);
 
 // Writes the message exactly as given (no line end added) and ends the
-// process with status -1; no clean-up.
+// process with status -1 through exit: no clean-up of its own, but what the
+// run registered with atexit still happens.
 [[noreturn]] void failRun(const std::string& message);

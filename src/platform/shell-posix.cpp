@@ -1,4 +1,3 @@
-#include <err.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/shell.h"
 
 extern char** environ;
@@ -21,12 +21,12 @@ bool isPlainForShell(char c) {
     return c != '\0' && std::strchr("_-./,:+=@", c) != nullptr;
 }
 
-// Where a tool could not be started, the message the shell gave, in the
-// form of err(3): the program's name, then what went wrong.
+// Where a tool could not be started, the message the shell gave: the
+// tool's name, then what went wrong.
 void reportNotStarted(const std::string& program, int errorNumber) {
     // The search over PATH ends in ENOENT when no entry held the program.
     const char* reason = errorNumber == ENOENT ? "not found" : std::strerror(errorNumber);
-    warnx("%s: %s", program.c_str(), reason);
+    writeToStandardError(messageAbout(program, reason));
 }
 
 int waitForChild(pid_t pid) {
@@ -145,7 +145,7 @@ bool spawnTool(const ToolCommand& command, int standardOutput, int closeInChild,
 // created or truncated also when the tool then can't be started.
 int openOutputFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) warnx("cannot create %s: %s", path.c_str(), std::strerror(errno));
+    if (fd < 0) writeToStandardError(messageAbout("cannot create " + path, std::strerror(errno)));
     return fd;
 }
 
