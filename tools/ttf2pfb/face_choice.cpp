@@ -104,10 +104,6 @@ bool hasChineseNames(FT_Face face) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 FaceTraits faceTraits(FT_Face face) {
     FaceTraits traits;
     std::vector<FT_Byte> meta = metaTable(face);
@@ -160,6 +156,9 @@ bool openChineseFace(FT_Library library, const std::string& path, FT_Face& face,
             FT_Done_Face(other);
         }
         long chosen = chooseFace(traits.data(), static_cast<long>(traits.size()));
+        // Opened once more rather than all kept open: a face of a large
+        // collection holds megabytes of parsed tables, and keeping them
+        // cost more time than the second opening.
         if (chosen != 0) {
             FT_Done_Face(face);
             face = nullptr;
