@@ -48,6 +48,10 @@ bool splitPfb(std::string& file, Type1Program& program) {
     return true;
 }
 
+// The blanks and line ends that may stand between the hex digits of a PFA's
+// encrypted part.
+bool isHexPartBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 bool splitPfa(std::string& file, Type1Program& program) {
     const char* marker = "currentfile eexec";
     std::size_t eexec = file.find(marker);
@@ -57,9 +61,7 @@ bool splitPfa(std::string& file, Type1Program& program) {
     // The encrypted part is hex when its first four bytes are hex digits,
     // else binary (as in .t1 files) up to the end.
     std::size_t start = at;
-    while (start < file.size() && (file[start] == ' ' || file[start] == '\t' ||
-                                   file[start] == '\r' || file[start] == '\n'))
-        ++start;
+    while (start < file.size() && isHexPartBlank(file[start])) ++start;
     bool hex = file.size() - start >= 4;
     for (std::size_t i = start; hex && i < start + 4; ++i) hex = hexValue(file[i]) >= 0;
     if (!hex) {
@@ -75,8 +77,7 @@ bool splitPfa(std::string& file, Type1Program& program) {
     for (; at < file.size(); ++at) {
         int v = hexValue(file[at]);
         if (v < 0) {
-            if (file[at] == ' ' || file[at] == '\t' || file[at] == '\r' || file[at] == '\n')
-                continue;
+            if (isHexPartBlank(file[at])) continue;
             break;  // "cleartomark" after the zeros
         }
         if (high < 0) {
