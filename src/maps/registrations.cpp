@@ -13,21 +13,32 @@ void appendLines(const std::string& path, std::initializer_list<std::string> lin
     closeOutputFile(file);
 }
 
+// The subfont definition file through which dvipdfmx and ttf2pk find each
+// code of a subfont: the compact GB 2312 planes are those of UGB.sfd, the
+// compact GBK planes those of UGBK.sfd. The lead-byte planes have no file
+// of their own in TeX; their lines name UGBK.sfd as they always did.
+std::string subfontDefinition(const RunSettings& settings) {
+    return planeSchemeOf(settings) == PlaneScheme::compact ? "@UGB@" : "@UGBK@";
+}
+
 }  // namespace
 
 void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
                          const std::string& fontFileBase, EncodingId encodingId) {
     const std::string family = familyName(settings);
     const std::string eid = std::to_string(static_cast<int>(encodingId));
+    const std::string sfd = subfontDefinition(settings);
+    // dvipdfmx slants the slanted family only when its line says so.
     appendLines("cid-x.map",
-                {family + "@UGBK@             UniGB-UCS2-H    :0:" + fontFileBase + "\n",
-                 family + "sl@UGBK@             UniGB-UCS2-H    :0:" + fontFileBase + "\n"});
+                {family + sfd + "             UniGB-UCS2-H    :0:" + fontFileBase + "\n",
+                 family + "sl" + sfd + "             UniGB-UCS2-H    :0:" + fontFileBase + " -s " +
+                     kSlantFactor + "\n"});
     appendLines("pdftex.cfg", {"map +" + family + ".map\n"});
     // ttf2pk names the slanted family after the face definition's slanted
     // name, like the slanted TeX metrics; cid-x.map builds it from the key.
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
     appendLines("ttfonts.map",
-                {family + "@UGBK@    " + fontFileBase + "  Pid = 3 Eid = " + eid + "\n",
-                 slantedFamily + "@UGBK@    " + fontFileBase + "  Slant = 0" + kSlantFactor +
+                {family + sfd + "    " + fontFileBase + "  Pid = 3 Eid = " + eid + "\n",
+                 slantedFamily + sfd + "    " + fontFileBase + "  Slant = 0" + kSlantFactor +
                      " Pid = 3 Eid = " + eid + "\n"});
 }

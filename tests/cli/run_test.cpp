@@ -160,12 +160,42 @@ TEST(ConfigOnlyRun, WritesTheTreeMapsAndRegistrationsByteForByte) {
 
     EXPECT_EQ(readFile(box.dir + "/cid-x.map"),
               "gbsong@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n"
-              "gbsongsl@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n");
+              "gbsongsl@UGBK@             UniGB-UCS2-H    :0:simsun.ttf -s .167\n");
     EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), "map +gbsong.map\n");
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
               "gbsong@UGBK@    simsun.ttf  Pid = 3 Eid = 3\n"
               "gbsongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 3\n");
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+}
+
+// dvipdfmx and ttf2pk find the codes of a subfont through the subfont
+// definition file its lines name; the compact GB 2312 planes are those of
+// UGB.sfd, not UGBK.sfd.
+TEST(Registrations, NameTheSubfontDefinitionFileOfTheScheme) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string family, sfd;
+    };
+    const Case cases[] = {{{"-c"}, "gbsong", "UGB"},
+                          {{"-c", "-t"}, "gtsong", "UGB"},
+                          {{"-c", "-gbk"}, "gbksong", "UGBK"},
+                          {{"-gbk"}, "gbksong", "UGBK"},
+                          {{}, "gbsong", "UGBK"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-f", "simsun.ttf", "song"});
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Sandbox box = makeSandbox();
+        ASSERT_EQ(runHzplanes(box, args).exitStatus, 0);
+        const std::string sfd = "@" + c.sfd + "@";
+        const std::string slanted = c.family.substr(0, c.family.size() - 4) + "songsl";
+        EXPECT_EQ(readFile(box.dir + "/cid-x.map"),
+                  c.family + sfd + "             UniGB-UCS2-H    :0:simsun.ttf\n" + c.family +
+                      "sl" + sfd + "             UniGB-UCS2-H    :0:simsun.ttf -s .167\n");
+        EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
+                  c.family + sfd + "    simsun.ttf  Pid = 3 Eid = 3\n" + slanted + sfd +
+                      "    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 3\n");
+    }
 }
 
 TEST(ConfigOnlyRun, FontDefinitionFileByteForByte) {

@@ -144,7 +144,7 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbksong.map"), crlf(maps.dvipdfm));
     const std::string cid =
         "gbksong@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n"
-        "gbksongsl@UGBK@             UniGB-UCS2-H    :0:simsun.ttf\n";
+        "gbksongsl@UGBK@             UniGB-UCS2-H    :0:simsun.ttf -s .167\n";
     const std::string ttfonts =
         "gbksong@UGBK@    simsun.ttf  Pid = 3 Eid = 3\n"
         "gbksongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 3\n";
