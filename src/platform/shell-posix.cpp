@@ -29,6 +29,15 @@ void reportNotStarted(const std::string& program, int errorNumber) {
     writeToStandardError(messageAbout(program, reason));
 }
 
+// A command whose output was closed without waiting (the probe's ftdump)
+// is reaped here once it has ended, so none lingers as a zombie; the
+// commands the run waits for are reaped by waitForChild.
+void reapEndedCommands() {
+    int status = 0;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+}
+
 int waitForChild(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -120,6 +129,7 @@ bool isSearchFailure(int error) {
 // the terminal's Ctrl+C reaches it too.
 bool spawnTool(const ToolCommand& command, int standardOutput, int closeInChild, pid_t& pid) {
     if (command.words.empty()) return false;
+    reapEndedCommands();
     std::vector<std::string> words = command.words;
     std::vector<std::string> places = programPlaces(words[0]);
     ChildPlan plan;
@@ -147,10 +157,6 @@ int openOutputFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) writeToStandardError(messageAbout("cannot create " + path, std::strerror(errno)));
     return fd;
-}
-
-ToolCommand interpreterCommand(const std::string& commandLine) {
-    return ToolCommand{commandLine, {"/bin/sh", "-c", commandLine}, std::string()};
 }
 
 }  // namespace
@@ -182,10 +188,6 @@ int runShellCommand(const ToolCommand& command) {
     return started ? waitForChild(pid) : -1;
 }
 
-int runShellCommand(const std::string& commandLine) {
-    return runShellCommand(interpreterCommand(commandLine));
-}
-
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     int ends[2];
     if (pipe(ends) != 0) return false;
@@ -198,7 +200,7 @@ bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     }
     pid_t pid = 0;
     // A tool that can't be started leaves the pipe empty, as the shell did.
-    if (spawnTool(command, ends[1], ends[1], pid)) output.process = pid;
+    spawnTool(command, ends[1], ends[1], pid);
     close(ends[1]);
     output.stream = fdopen(ends[0], "r");
     if (output.stream == nullptr) {
@@ -209,13 +211,8 @@ bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     return true;
 }
 
-bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
-    return openCommandOutput(interpreterCommand(commandLine), output);
-}
-
 void closeCommandOutput(CommandOutput& output) {
     if (output.stream != nullptr) std::fclose(output.stream);
     output.stream = nullptr;
-    if (output.process != 0) waitForChild(static_cast<pid_t>(output.process));
-    output.process = 0;
+    reapEndedCommands();
 }

@@ -196,12 +196,12 @@ std::string quoteCommandValue(const std::string& value) {
 
 namespace {
 
-int runThroughInterpreter(const std::string& commandLine, bool reportFailedStart) {
+int runThroughInterpreter(const std::string& commandLine) {
     PROCESS_INFORMATION started;
     std::string interpreter;
     if (!startInterpreter(commandLine, inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), started,
                           interpreter)) {
-        if (reportFailedStart) reportUnstartedInterpreter(interpreter, GetLastError());
+        reportUnstartedInterpreter(interpreter, GetLastError());
         return -1;
     }
     CloseHandle(started.hThread);
@@ -217,13 +217,7 @@ int runThroughInterpreter(const std::string& commandLine, bool reportFailedStart
     return static_cast<int>(status);
 }
 
-}  // namespace
-
-int runShellCommand(const std::string& commandLine) {
-    return runThroughInterpreter(commandLine, false);
-}
-
-bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
+bool openLineOutput(const std::string& commandLine, CommandOutput& output) {
     SECURITY_ATTRIBUTES attributes;
     ZeroMemory(&attributes, sizeof attributes);
     attributes.nLength = sizeof attributes;
@@ -262,14 +256,14 @@ bool openCommandOutput(const std::string& commandLine, CommandOutput& output) {
     return true;
 }
 
+}  // namespace
+
 // Here the command interpreter is the documented interface: it does the
 // redirection and the search, so every tool gets the composed line.
-int runShellCommand(const ToolCommand& command) {
-    return runThroughInterpreter(command.line, true);
-}
+int runShellCommand(const ToolCommand& command) { return runThroughInterpreter(command.line); }
 
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
-    return openCommandOutput(command.line, output);
+    return openLineOutput(command.line, output);
 }
 
 void closeCommandOutput(CommandOutput& output) {

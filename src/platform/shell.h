@@ -37,21 +37,17 @@ ToolCommand composeToolCommand(const std::string& commandTemplate,
 // can't be started on standard error as the shell did.
 int runShellCommand(const ToolCommand& command);
 
-// Runs a line through the command interpreter and waits for it.
-int runShellCommand(const std::string& commandLine);
-
 // A command started without waiting, its standard output on a pipe.
 struct CommandOutput {
     std::FILE* stream = nullptr;
-    long process = 0;  // the started child to reap once the stream is closed; 0: none
 };
 
 // Fails (returns false) only when the pipe or the stream can't be set up, or
 // the interpreter can't be started. A tool that can't be started (POSIX) is
 // reported as by runShellCommand, and its output is empty.
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output);
-bool openCommandOutput(const std::string& commandLine, CommandOutput& output);
 
-// Closes the reading end at once; a command still writing finds the pipe
-// closed. Then reaps the child, if the platform left one to reap.
+// Closes the reading end and returns at once, without waiting for the
+// command: one still writing finds the pipe closed. A command that has
+// ended by then, or by the next tool start, is reaped without blocking.
 void closeCommandOutput(CommandOutput& output);

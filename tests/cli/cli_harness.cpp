@@ -22,17 +22,40 @@ const char* const kFtdump = R"(log ftdump "$@"
 if [ -n "$FAKE_HANG_PROBE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
 printf '%s' "${FAKE_REPORT-Windows GB2312
 }"
+# Told to linger: stays alive after its report until released (at most
+# 20 s), then leaves a mark that it has ended.
+if [ -n "$FAKE_LINGER" ]; then
+    echo $$ > "$HZ_SANDBOX/ftdump.pid"
+    n=0
+    while [ ! -e "$HZ_SANDBOX/release" ] && [ $n -lt 200 ]; do sleep 0.1; n=$((n + 1)); done
+    : > "$HZ_SANDBOX/ftdump.gone"
+fi
 )";
 
 // Leaves OUT.ps and OUT.enc unless told to fail at this plane.
-const char* const kTtf2pfb = R"(log ttf2pfb "$@"
+const char* const kTtf2pfb = R"sh(log ttf2pfb "$@"
 plane=; out=
 while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -o) out=$2; shift;; esac; shift; done
 if [ "$plane" = "$FAKE_HANG_PLANE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
+# At this plane: release a lingering ftdump and wait until it has ended
+# (gone, or a zombie waiting to be reaped).
+if [ "$plane" = "$FAKE_RELEASE_PLANE" ]; then
+    : > "$HZ_SANDBOX/release"
+    p=$(cat "$HZ_SANDBOX/ftdump.pid")
+    while [ -e /proc/$p ] && [ "$(cut -d' ' -f3 /proc/$p/stat 2>/dev/null)" != Z ]; do sleep 0.05; done
+fi
+# At this plane: list the zombie children of the run.
+if [ "$plane" = "$FAKE_ZOMBIE_PLANE" ]; then
+    for s in /proc/[0-9]*/stat; do
+        read -r pid comm state ppid rest < "$s" 2>/dev/null || continue
+        [ "$ppid" = "$PPID" ] && [ "$state" = Z ] && echo "$pid $comm" >> "$HZ_SANDBOX/zombies.txt"
+    done
+    : > "$HZ_SANDBOX/zombies.checked"
+fi
 [ "$plane" = "$FAKE_FAIL_PLANE" ] && exit 1
 printf 'font %s\n' "$plane" > "$out"
 printf '/enc [ ] def\n' > "${out%.ps}.enc"
-)";
+)sh";
 
 const char* const kT1asm = R"(log t1asm "$@"
 cat "$2"

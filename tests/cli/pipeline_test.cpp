@@ -38,6 +38,34 @@ TEST(FullRun, RunsTheToolChainPerPlaneAndFilesTheResults) {
     }
 }
 
+// The probe reads ftdump's report only as far as it needs it and goes on;
+// a ftdump that stays alive afterwards neither holds up the run nor, once
+// it has ended, lingers as a zombie of it.
+TEST(Probe, GoesOnWithoutWaitingForFtdumpToEnd) {
+    Sandbox box = makeSandbox();
+    RunOptions linger;
+    linger.environment["FAKE_LINGER"] = "1";
+    RunResult r = runHzplanes(box, {"-f", "simsun.ttf", "song"}, linger);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(exists(box.dir + "/ftdump.pid"));
+    EXPECT_FALSE(exists(box.dir + "/ftdump.gone")) << "the run waited for ftdump to end";
+    writeFile(box.dir + "/release", "");
+    EXPECT_TRUE(waitForFile(box, "ftdump.gone"));
+}
+
+TEST(Probe, FtdumpThatEndsDuringTheRunIsReaped) {
+    Sandbox box = makeSandbox();
+    RunOptions linger;
+    linger.environment["FAKE_LINGER"] = "1";
+    linger.environment["FAKE_RELEASE_PLANE"] = "162";
+    linger.environment["FAKE_ZOMBIE_PLANE"] = "164";
+    RunResult r = runHzplanes(box, {"simsun.ttf", "song"}, linger);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(exists(box.dir + "/ftdump.gone"));
+    EXPECT_TRUE(exists(box.dir + "/zombies.checked"));
+    EXPECT_FALSE(exists(box.dir + "/zombies.txt")) << readFile(box.dir + "/zombies.txt");
+}
+
 TEST(FullRun, ScratchFontMapGrowsDuringTheRunAfterLeftoverLines) {
     Sandbox box = makeSandbox();
     writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");

@@ -220,8 +220,8 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
     EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbsong.map"), crlf(maps.pdftex));
     EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbsong.map"), crlf(maps.dvipdfm));
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
-              crlf("gbsong@UGBK@    simsun.ttf  Pid = 3 Eid = 1\n"
-                   "gbsongsl@UGBK@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 1\n"));
+              crlf("gbsong@UGB@    simsun.ttf  Pid = 3 Eid = 1\n"
+                   "gbsongsl@UGB@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 1\n"));
     // The compact GB 2312 planes: the GBK encoding's file and the GB one's.
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gb")));
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),

@@ -31,13 +31,14 @@ int main(int argc, char** argv) {
         return 64;
     }
     const std::string mode = argv[i];
-    const std::string line = argv[i + 1];
+    // On Windows a command is its line: the interpreter gets it as it is.
+    const ToolCommand command{argv[i + 1], {}, {}};
     if (mode == "run") {
-        std::printf("status %d\n", runShellCommand(line));
+        std::printf("status %d\n", runShellCommand(command));
         return 0;
     }
     CommandOutput output;
-    if (!openCommandOutput(line, output)) {
+    if (!openCommandOutput(command, output)) {
         std::puts("failed");
         return 0;
     }
