@@ -6,8 +6,8 @@
 #include <string>
 
 #include "type1afm/afm_writer.h"
-#include "type1afm/font_metrics.h"
 #include "type1afm/freetype_reader.h"
+#include "type1afm/glyph_metrics.h"
 #include "type1afm/native_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

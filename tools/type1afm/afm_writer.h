@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "type1afm/font_metrics.h"
+#include "type1afm/glyph_metrics.h"
 
 std::string afmText(const FontMetrics& metrics);
 

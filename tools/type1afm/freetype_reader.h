@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "type1afm/font_metrics.h"
+#include "type1afm/glyph_metrics.h"
 
 // Fills the font-wide entries of metrics and every glyph into glyphs from
 // the bytes of the file at path, which messages name.
