@@ -61,3 +61,11 @@ bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error) 
     }
     return true;
 }
+
+bool writeStandardOutput(std::string_view text, std::string& error) {
+    useBinaryStandardOutput();
+    bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    ok = std::fflush(stdout) == 0 && ok;
+    if (!ok) error = std::string("standard output: ") + std::strerror(errno);
+    return ok;
+}

@@ -20,3 +20,7 @@ bool checkReadable(const std::string& path, std::string& error);
 // all into place only once each was written in full. On failure nothing
 // of files remains and error names the file and the reason.
 bool writeOutputFiles(const std::vector<OutputFile>& files, std::string& error);
+
+// Writes text to standard output byte for byte and flushes it; error then
+// names standard output and the reason.
+bool writeStandardOutput(std::string_view text, std::string& error);

@@ -26,3 +26,5 @@ bool moveReplacing(const std::string& from, const std::string& to, std::string& 
 }
 
 void removeQuietly(const std::string& path) { std::remove(path.c_str()); }
+
+void useBinaryStandardOutput() {}  // POSIX writes no other way

@@ -1,6 +1,9 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "common/native_files.h"
@@ -61,3 +64,5 @@ bool moveReplacing(const std::string& from, const std::string& to, std::string& 
 }
 
 void removeQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+
+void useBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }

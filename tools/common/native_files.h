@@ -16,3 +16,7 @@ bool moveReplacing(const std::string& from, const std::string& to, std::string& 
 
 // Removes path if it can; a file that is not there is no fault.
 void removeQuietly(const std::string& path);
+
+// Makes standard output write its bytes as they are: the C runtime of
+// Windows turns each "\n" into "\r\n" otherwise.
+void useBinaryStandardOutput();

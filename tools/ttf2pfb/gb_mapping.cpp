@@ -1,5 +1,7 @@
 #include "ttf2pfb/gb_mapping.h"
 
+#include <vector>
+
 #include "ttf2pfb/gb_table.h"
 
 namespace {
@@ -68,4 +70,18 @@ std::uint32_t gbToUnicode(std::uint16_t code, bool gbk) {
     if (lead < 0x81 || lead > 0xFE || index < 0) return 0;
     if (!gbk && !isGb2312Code(lead, trail)) return 0;
     return kGbkToUnicode[lead - 0x81][index];
+}
+
+std::uint16_t unicodeToGb(std::uint32_t unicode) {
+    // Built at the first call: only a Unicode block of a GB-only font needs
+    // it, and then for up to 256 look-ups.
+    static const std::vector<std::uint16_t> inverse = [] {
+        std::vector<std::uint16_t> table(0x10000, 0);
+        for (int lead = 0; lead < kGbkLeadCount; ++lead)
+            for (int index = 0; index < kGbkTrailCount; ++index)
+                if (std::uint16_t u = kGbkToUnicode[lead][index])
+                    table[u] = static_cast<std::uint16_t>((0x81 + lead) << 8 | gbkTrailByte(index));
+        return table;
+    }();
+    return unicode < inverse.size() ? inverse[unicode] : 0;
 }

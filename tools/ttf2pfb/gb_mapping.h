@@ -23,3 +23,7 @@ PlaneCodes planeCodes(const PlaneLayout& layout, int plane);
 // Unicode value of a GB code; 0 when the code space leaves it unassigned.
 // With gbk false only GB 2312 characters count.
 std::uint32_t gbToUnicode(std::uint16_t code, bool gbk);
+
+// The GBK code whose Unicode value this is (the table maps no two codes
+// to one value); 0 for a character that GBK lacks.
+std::uint16_t unicodeToGb(std::uint32_t unicode);

@@ -1,5 +1,6 @@
-// ttf2pfb: one plane of a GB 2312 or GBK TrueType/OpenType font as a
-// Type 1 font in t1asm's text form, plus its encoding file.
+// ttf2pfb: one plane of a GB 2312 or GBK TrueType/OpenType font, or one
+// Unicode block of it, as a Type 1 font in t1asm's text form, plus its
+// encoding file; or the list of the Unicode blocks the font can fill.
 #include <cstdio>
 
 #include "common/files.h"
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
         return 2;
+    }
+    if (options.listBlocks) {
+        std::string blocks;
+        if (listBlocks(options, blocks, error) && writeStandardOutput(blocks, error)) return 0;
+        std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
+        return 1;
     }
     PlaneFiles files;
     bool ok = convertPlane(options, files, error);

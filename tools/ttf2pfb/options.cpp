@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/postscript.h"
+#include "ttf2pfb/unicode_blocks.h"
 
 namespace {
 
@@ -47,8 +48,19 @@ bool takeNumber(int argc, char** argv, int& i, long long low, long long high, lo
     return true;
 }
 
+int firstPlaneOf(const Options& options) {
+    return options.unicode ? 0 : firstPlane(options.layout);
+}
+
+int lastPlaneOf(const Options& options) {
+    return options.unicode ? kLastUnicodeBlock : lastPlane(options.layout);
+}
+
 bool checkComplete(const Options& options, bool sawTextForm, std::string& error) {
-    if (!sawTextForm) {
+    if (options.listBlocks) {
+        if (!options.fontPath.empty()) return true;
+        error = "no font file given";
+    } else if (!sawTextForm) {
         error = "only the text form for t1asm is written: give -a";
     } else if (options.plane < 0) {
         error = "option -plane is missing";
@@ -58,11 +70,13 @@ bool checkComplete(const Options& options, bool sawTextForm, std::string& error)
         error = "option -o is missing";
     } else if (options.fontPath.empty()) {
         error = "no font file given";
-    } else if (options.plane < firstPlane(options.layout) ||
-               options.plane > lastPlane(options.layout)) {
+    } else if (options.unicode && (options.layout.gbk || options.layout.compact)) {
+        // Both choose a GB code space, whose planes -force Unicode replaces.
+        error = std::string(options.layout.gbk ? "-gbk" : "-c") + ": not with -force Unicode";
+    } else if (options.plane < firstPlaneOf(options) || options.plane > lastPlaneOf(options)) {
         error = "-plane " + std::to_string(options.plane) + ": outside " +
-                std::to_string(firstPlane(options.layout)) + ".." +
-                std::to_string(lastPlane(options.layout)) + " for this code space";
+                std::to_string(firstPlaneOf(options)) + ".." +
+                std::to_string(lastPlaneOf(options)) + " for this code space";
     } else if (!isPostScriptName(options.fontName + planeSuffix(options))) {
         error = "-f " + options.fontName + ": not usable as a PostScript name";
     } else {
@@ -81,6 +95,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         const char* value = nullptr;
         if (arg == "-a") {
             sawTextForm = true;
+        } else if (arg == "-list-blocks") {
+            options.listBlocks = true;
         } else if (arg == "-gbk") {
             options.layout.gbk = true;
         } else if (arg == "-c") {
@@ -97,8 +113,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.uniqueIdBase = number;
         } else if (arg == "-force") {
             if (!takeValue(argc, argv, i, value, error)) return false;
-            if (std::strcmp(value, "UGBK") != 0) {
-                error = std::string("-force ") + value + ": only UGBK is known";
+            options.unicode = std::strcmp(value, "Unicode") == 0;
+            if (!options.unicode && std::strcmp(value, "UGBK") != 0) {
+                error = std::string("-force ") + value + ": only UGBK and Unicode are known";
                 return false;
             }
         } else if (arg == "-f" || arg == "-o") {
@@ -118,6 +135,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 std::string planeSuffix(const Options& options) {
+    if (options.unicode) return blockSuffix(options.plane);
     char text[16];
     std::snprintf(text, sizeof text, options.layout.compact ? "%02d" : "%02x", options.plane);
     return text;
@@ -134,5 +152,11 @@ std::string encodingPath(const std::string& outputPath) {
 
 const char* usageText() {
     return "usage: ttf2pfb -a [-pid P] [-eid E] [-gbk] [-force UGBK] -plane N [-c] [-uid U]"
-           " -f NAME FONT -o OUT.ps";
+           " -f NAME FONT -o OUT.ps\n"
+           "       ttf2pfb -a [-pid P] [-eid E] -force Unicode -plane BLOCK [-uid U]"
+           " -f NAME FONT -o OUT.ps\n"
+           "       ttf2pfb -list-blocks [-pid P] [-eid E] FONT\n"
+           "With -force Unicode the plane is block 0..4351 of the CJK package's UTF8"
+           " encoding, U+(BLOCK*256) to U+(BLOCK*256+255); -list-blocks prints the suffix"
+           " of every block in which the font has glyphs, one a line.";
 }

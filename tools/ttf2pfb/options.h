@@ -6,9 +6,11 @@
 #include "ttf2pfb/gb_mapping.h"
 
 struct Options {
+    bool listBlocks = false;  // -list-blocks: print the font's Unicode blocks, convert nothing
     int platformId = 3;
     int encodingId = 1;
     PlaneLayout layout;
+    bool unicode = false;  // -force Unicode: -plane is a Unicode block
     int plane = -1;
     bool hasUniqueIdBase = false;
     long long uniqueIdBase = 0;
@@ -22,7 +24,8 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 // The plane suffix of FontName: two decimal digits with compact planes,
-// two lower-case hex digits otherwise.
+// two lower-case hex digits otherwise, a Unicode block's suffix with
+// -force Unicode.
 std::string planeSuffix(const Options& options);
 
 // The encoding file: the output path with ".ps" replaced by ".enc".

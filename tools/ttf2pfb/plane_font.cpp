@@ -1,5 +1,6 @@
 #include "ttf2pfb/plane_font.h"
 
+#include <array>
 #include <cstdio>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "ttf2pfb/slot_glyphs.h"
 #include "ttf2pfb/type1_glyph.h"
 #include "ttf2pfb/type1_writer.h"
+#include "ttf2pfb/unicode_blocks.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
             text.size = entryStart;
             std::fprintf(stderr, "ttf2pfb: %s: glyph %u of slot %d left empty (%s)\n", path.c_str(),
                          entry.glyph, slot, glyphErrorText(status).c_str());
-            entry = SlotGlyph{0, ".notdef"};
+            entry = SlotGlyph{0, ".notdef", ""};
             continue;
         }
         appendEntryTail(text);
@@ -69,21 +71,50 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
     font.bbox = outwardBox(bbox);
 }
 
-}  // namespace
+bool findMaps(const Options& options, FT_Face face, UnicodeMaps& maps, std::string& error) {
+    std::string reason;
+    if (findUnicodeMaps(face, options.platformId, options.encodingId, maps, reason)) return true;
+    error = options.fontPath + ": " + reason;
+    return false;
+}
 
-bool convertPlane(const Options& options, PlaneFiles& files, std::string& error) {
-    FreeTypeSession session;
-    if (!openFace(options.fontPath, session, error)) return false;
-    FT_Face face = session.face;
+// The glyph of every slot of the plane or block that options ask for.
+bool findSlotGlyphs(const Options& options, FT_Face face, PlaneGlyphs& slots, std::string& error) {
+    if (options.unicode) {
+        UnicodeMaps maps;
+        if (!findMaps(options, face, maps, error)) return false;
+        slots = blockGlyphs(face, maps, options.plane);
+        return true;
+    }
     FT_CharMap charmap = findCharmap(face, options.platformId, options.encodingId);
     if (!charmap) {
         error = options.fontPath + ": no cmap for platform " + std::to_string(options.platformId) +
                 ", encoding " + std::to_string(options.encodingId);
         return false;
     }
-    double scale = 1000.0 / face->units_per_EM;
-    PlaneGlyphs slots =
+    slots =
         planeGlyphs(face, charmap, planeCodes(options.layout, options.plane), options.layout.gbk);
+    return true;
+}
+
+}  // namespace
+
+bool listBlocks(const Options& options, std::string& text, std::string& error) {
+    FreeTypeSession session;
+    if (!openFace(options.fontPath, session, error)) return false;
+    UnicodeMaps maps;
+    if (!findMaps(options, session.face, maps, error)) return false;
+    for (int block : blocksWithGlyphs(session.face, maps)) text += blockSuffix(block) + "\n";
+    return true;
+}
+
+bool convertPlane(const Options& options, PlaneFiles& files, std::string& error) {
+    FreeTypeSession session;
+    if (!openFace(options.fontPath, session, error)) return false;
+    FT_Face face = session.face;
+    PlaneGlyphs slots;
+    if (!findSlotGlyphs(options, face, slots, error)) return false;
+    double scale = 1000.0 / face->units_per_EM;
 
     Type1Font font;
     font.fontName = options.fontName + planeSuffix(options);
@@ -92,9 +123,13 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
     font.hasUniqueId = options.hasUniqueIdBase && uniqueId >= 0 && uniqueId <= kLargestUniqueId;
     font.uniqueId = static_cast<long>(uniqueId);
     convertGlyphs(face, scale, options.fontPath, slots, font, files.charStrings);
-    for (int slot = 0; slot < 256; ++slot) font.encoding[slot] = slots[slot].name;
+    std::array<std::string, 256> encNames;
+    for (int slot = 0; slot < 256; ++slot) {
+        font.encoding[slot] = slots[slot].name;
+        encNames[slot] = slots[slot].encName.empty() ? slots[slot].name : slots[slot].encName;
+    }
 
-    files.encodingText = encodingText(vectorNameFor(options.outputPath), font.encoding);
+    files.encodingText = encodingText(vectorNameFor(options.outputPath), encNames);
     files.fontHead = type1Head(font);
     files.fontTail = type1Tail();
     return true;

@@ -1,4 +1,5 @@
-// One plane of a font turned into the Type 1 font and encoding file texts.
+// One plane of a font turned into the Type 1 font and encoding file texts,
+// and the Unicode blocks a font can fill.
 #pragma once
 
 #include <string>
@@ -18,3 +19,8 @@ struct PlaneFiles {
 // failure returns false with a one-line reason naming the file. Unreadable
 // single glyphs only leave their slot empty, with a warning on stderr.
 bool convertPlane(const Options& options, PlaneFiles& files, std::string& error);
+
+// Reads the font that options name and gives the suffix of every Unicode
+// block in which it has glyphs, ascending, one a line. On failure returns
+// false with a one-line reason naming the file.
+bool listBlocks(const Options& options, std::string& text, std::string& error);

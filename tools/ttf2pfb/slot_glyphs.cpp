@@ -33,6 +33,17 @@ std::string glyphName(FT_UInt glyph, FT_ULong unicode, bool unicodeLeadsThere) {
     return name;
 }
 
+FT_UInt unicodeGlyph(FT_Face face, const UnicodeMaps& maps, FT_ULong unicode) {
+    if (maps.gb) {
+        std::uint16_t code = unicodeToGb(unicode);
+        return code ? lookUp(face, maps.gb, code) : 0;
+    }
+    // The BMP map after the UCS-4 one, so that every block that the
+    // listing finds in either comes out with its glyphs.
+    FT_UInt glyph = lookUp(face, maps.ucs4, unicode);
+    return glyph ? glyph : lookUp(face, maps.bmp, unicode);
+}
+
 }  // namespace
 
 FT_CharMap findCharmap(FT_Face face, int platformId, int encodingId) {
@@ -69,6 +80,28 @@ PlaneGlyphs planeGlyphs(FT_Face face, FT_CharMap charmap, const PlaneCodes& code
         bool named =
             byUnicode || (unicode != 0 && lookUp(face, unicodeMap, unicode) == entry.glyph);
         entry.name = glyphName(entry.glyph, unicode, named);
+    }
+    return glyphs;
+}
+
+PlaneGlyphs blockGlyphs(FT_Face face, const UnicodeMaps& maps, int block) {
+    FT_CharMap unicodeMap = findUnicodeCharmap(face);
+    PlaneGlyphs glyphs;
+    for (int slot = 0; slot < 256; ++slot) {
+        SlotGlyph& entry = glyphs[slot];
+        entry.name = ".notdef";
+        FT_ULong unicode = static_cast<FT_ULong>(block) << 8 | slot;
+        entry.glyph = unicodeGlyph(face, maps, unicode);
+        if (entry.glyph == 0) continue;
+        if (unicode <= 0xFFFF) {
+            entry.name =
+                glyphName(entry.glyph, unicode, lookUp(face, unicodeMap, unicode) == entry.glyph);
+            continue;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "u%05lX", unicode);
+        entry.name = name;
+        entry.encName = glyphName(entry.glyph, unicode, false);
     }
     return glyphs;
 }

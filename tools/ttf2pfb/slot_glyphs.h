@@ -8,10 +8,15 @@
 #include FT_FREETYPE_H
 
 #include "ttf2pfb/gb_mapping.h"
+#include "ttf2pfb/unicode_blocks.h"
 
 struct SlotGlyph {
     FT_UInt glyph = 0;  // 0: the slot is empty
     std::string name;   // ".notdef" for an empty slot
+    // The name in the .enc file where it is not name: pdfTeX reads that
+    // file with the TrueType font, in which it finds a glyph above the
+    // BMP only by its index.
+    std::string encName;
 };
 
 using PlaneGlyphs = std::array<SlotGlyph, 256>;
@@ -27,3 +32,10 @@ FT_CharMap findUnicodeCharmap(FT_Face face);
 // can resolve in the TrueType file: uniXXXX when the Unicode charmap
 // leads to the same glyph, index<N> otherwise.
 PlaneGlyphs planeGlyphs(FT_Face face, FT_CharMap charmap, const PlaneCodes& codes, bool gbk);
+
+// The glyphs of a Unicode block: U+(block << 8 | slot) in each slot, looked
+// up in the UCS-4 map, then in the BMP one; through its GBK code in a GB
+// map. Within the BMP names follow the rule above; above it the Type 1
+// glyph is uXXXXX (from which Ghostscript takes the text) and index<N> in
+// the .enc file.
+PlaneGlyphs blockGlyphs(FT_Face face, const UnicodeMaps& maps, int block);
