@@ -62,11 +62,6 @@ std::string planeFullName(const std::string& font, int plane, bool gbk, bool com
     return afmValue(readFile(out.pfb.substr(0, out.pfb.size() - 4) + ".afm"), "FullName");
 }
 
-std::string collectionPath(const std::string& name) {
-    std::string path = std::string(CONVERTER_TEST_COLLECTION_DIR) + "/" + name;
-    return fileExists(path) ? path : "";
-}
-
 // Collections made by make_collections.py: each face's full name says
 // which face it is.
 TEST(FaceChoice, CollectionGivesTheFaceThatServesSimplifiedChinese) {
@@ -81,7 +76,7 @@ TEST(FaceChoice, CollectionGivesTheFaceThatServesSimplifiedChinese) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.collection);
-        std::string path = collectionPath(c.collection);
+        std::string path = fontToolsFontPath(c.collection);
         if (path.empty()) GTEST_SKIP() << "no collection fixtures (python3 with fontTools)";
         // Every plane of a run from the same face: a GB 2312 plane and a
         // compact GBK one.

@@ -57,6 +57,11 @@ std::string testFontPath(const std::string& name) {
     return fileExists(path) ? path : "";
 }
 
+std::string fontToolsFontPath(const std::string& name) {
+    std::string path = std::string(CONVERTER_TEST_COLLECTION_DIR) + "/" + name;
+    return fileExists(path) ? path : "";
+}
+
 std::string sfdPath(const std::string& name) {
     CommandResult found = runCommand("kpsewhich " + shellQuoted(name));
     std::string path = found.output.substr(0, found.output.find('\n'));

@@ -27,6 +27,8 @@ std::string type1afmPath();
 std::string gbsn00lpPath();
 // A font made by make_test_fonts.py at build time, or "" without FontForge.
 std::string testFontPath(const std::string& name);
+// A font made by make_collections.py at build time, or "" without fontTools.
+std::string fontToolsFontPath(const std::string& name);
 // A subfont definition file of TeX Live's ttf2pk, or "".
 std::string sfdPath(const std::string& name);
 
