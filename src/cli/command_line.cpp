@@ -4,6 +4,8 @@
 
 namespace {
 
+const char* const kUnicodeOption = "-utf8";
+
 // Positional arguments fill the font path, then the face key; a third one
 // makes the command line unusable. Empty arguments leave the slot empty.
 bool takePositional(RunSettings& settings, const std::string& argument) {
@@ -25,6 +27,9 @@ bool takeArgument(RunSettings& settings, const std::string& argument) {
         settings.namePrefix = "gbk";
     } else if (argument == "-t") {
         settings.namePrefix = "gt";
+    } else if (argument == kUnicodeOption) {
+        settings.unicode = true;
+        settings.namePrefix = "uni";
     } else if (argument == "-v") {
         settings.verbose = true;
     } else if (argument == "-f") {
@@ -46,6 +51,22 @@ std::optional<RunSettings> parseCommandLine(const std::vector<std::string>& argu
     return settings;
 }
 
+std::string unicodeClash(const std::vector<std::string>& arguments) {
+    bool unicode = false;
+    std::string other;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == kUnicodeOption) unicode = true;
+        if (other.empty() && (argument == "-c" || argument == "-gbk" || argument == "-t")) {
+            other = argument;
+        }
+    }
+    if (!unicode || other.empty()) return std::string();
+    return messageAbout(std::string(kUnicodeOption) + " with " + other,
+                        std::string("Unicode blocks fix the planes and hold both scripts; give ") +
+                            kUnicodeOption + " without -c, -gbk and -t");
+}
+
 void printUsage() {
     writeToStandardOutput(
         "Usage:   hzplanes [-c] [-v] [-f] [-t] [-gbk] ttf_file gbkface\n"
@@ -54,6 +75,7 @@ void printUsage() {
         "\t      -f: only create config and map files\n"
         "\t      -t: create traditional font\n"
         "\t    -gbk: add this if your ttf is GBK font\n"
+        "\t   -utf8: create Unicode fonts for the CJK package's UTF8 encoding\n"
         "\tttf_file: TTF file name\n"
         " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
         "\n"

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/fixed_messages.h"
+#include "fontfacts/block_list.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"
 #include "maps/font_definition.h"
@@ -40,17 +41,24 @@ void checkFontFileBaseName(const std::string& fontFileBase) {
 // exit runs this, a normal end finds the file gone already.
 void removeScratchFontMap() { removeFile(kScratchFontMap); }
 
+// A Unicode run makes the blocks the font fills, which only ttf2pfb can
+// tell; every other scheme has its fixed planes.
+std::vector<int> planesOfRun(const RunSettings& settings, EncodingId encodingId) {
+    if (settings.unicode) return listFontBlocks(settings.fontPath, encodingId, settings.verbose);
+    return planeNumbers(settings);
+}
+
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
-                               PlaneMapSet& maps, int count) {
+                               PlaneMapSet& maps, const std::vector<int>& planes) {
     IncompletePlanes incomplete;
-    for (int j = 1; j <= count; ++j) {
+    for (std::size_t j = 1; j <= planes.size(); ++j) {
         writeToStandardError("[" + std::to_string(j) + "]");
-        SubfontNames names = subfontNames(settings, face, j);
+        SubfontNames names = subfontNames(settings, face, planes[j - 1]);
         if (!settings.configOnly && !convertPlane(settings, encodingId, face, names)) {
             incomplete.push_back(names.uprightName);
         }
-        writePlaneMapLines(maps, names, face, fontFileBase);
+        writePlaneMapLines(maps, names, fontFileBase);
     }
     return incomplete;
 }
@@ -76,18 +84,21 @@ int runConversion(const std::vector<std::string>& arguments) {
         return -1;
     }
     const RunSettings& settings = *parsed;
+    const std::string clash = unicodeClash(arguments);
+    if (!clash.empty()) failRun(clash);
     std::atexit(removeScratchFontMap);
     checkFontFile(settings);
     const std::string fontFileBase = fontFileBaseName(settings.fontPath);
     checkFontFileBaseName(fontFileBase);
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
     const FaceRecord face = lookupFace(settings.faceKey);
-    const int count = planeCount(settings);
-    createOutputTree(familyName(settings));
+    const std::vector<int> planes = planesOfRun(settings, encodingId);
+    const int count = static_cast<int>(planes.size());
+    createOutputTree(settings);
     PlaneMapSet maps = openPlaneMapSet(settings);
     writeToStandardError("Processing " + familyName(settings) + "\n");
     IncompletePlanes incomplete =
-        processPlanes(settings, encodingId, face, fontFileBase, maps, count);
+        processPlanes(settings, encodingId, face, fontFileBase, maps, planes);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId);

@@ -8,6 +8,7 @@ struct RunSettings {
     std::string namePrefix = "gb";
     bool compact = false;
     bool gbk = false;
+    bool unicode = false;  // -utf8: one subfont per Unicode block the font fills
     bool configOnly = false;
     bool verbose = false;
     std::string fontPath;

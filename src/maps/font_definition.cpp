@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/filesystem.h"
+#include "subfonts/output_tree.h"
 
 namespace {
 
@@ -12,17 +13,32 @@ const char* const kCreditLine =
 // What tells the CJK package's encodings apart in their font definition
 // files: the encoding's name and the three comment lines about it.
 struct CjkEncoding {
-    const char* name;      // C19 or C10
-    const char* fileStem;  // its font definition files start so
+    const char* name;       // C19, C10 or C70
+    const char* fileStem;   // its font definition files start so
+    const char* directory;  // where the package looks for them
     const char* characters;
     const char* characterSet;
     const char* fontEncoding;
 };
 
-const CjkEncoding kGbk{"C19", "c19", "% Chinese characters (extension of GB 2312)\n",
-                       "% character set: GBK\n", "% font encoding: CJK (extended)\n\n"};
-const CjkEncoding kGb2312{"C10", "c10", "% Chinese characters\n", "% character set: GB 2312\n",
+const CjkEncoding kGbk{"C19",
+                       "c19",
+                       kGbFontDefinitions,
+                       "% Chinese characters (extension of GB 2312)\n",
+                       "% character set: GBK\n",
+                       "% font encoding: CJK (extended)\n\n"};
+const CjkEncoding kGb2312{"C10",
+                          "c10",
+                          kGbFontDefinitions,
+                          "% Chinese characters\n",
+                          "% character set: GB 2312\n",
                           "% font encoding: CJK (standard)\n\n"};
+const CjkEncoding kUnicode{"C70",
+                           "c70",
+                           kUnicodeFontDefinitions,
+                           "% Chinese characters (Unicode)\n",
+                           "% character set: Unicode\n",
+                           "% font encoding: CJK (Unicode)\n\n"};
 
 // The bold-extended shapes name the same subfonts through CJKb, whose only
 // use is to let the last argument switch on the package's overprinting bold:
@@ -40,7 +56,8 @@ void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& setting
     const std::string upright = familyName(settings);
     const std::string slanted = upright + "sl";
     const std::string fileName = encoding.fileStem + key + ".fd";
-    OutputFile fd = openOutputFile("tex/latex/CJK/GB/" + fileName, OpenMode::write);
+    OutputFile fd =
+        openOutputFile(std::string(encoding.directory) + "/" + fileName, OpenMode::write);
     writeOutput(fd, "% This is the file " + fileName + " of the CJK package\n");
     writeOutput(fd, "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n");
     writeOutput(fd, kCreditLine);
@@ -65,6 +82,11 @@ void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& setting
 }  // namespace
 
 void writeFontDefinition(const RunSettings& settings) {
+    // A C19 file from a Unicode run would declare GBK planes it never made.
+    if (settings.unicode) {
+        writeDefinitionFile(kUnicode, settings);
+        return;
+    }
     writeDefinitionFile(kGbk, settings);
     // The compact GB 2312 planes are exactly the numbering of the package's
     // GB encoding, which looks for its own file.

@@ -12,11 +12,11 @@ PlaneMapSet openPlaneMapSet(const RunSettings& settings) {
 // The slanted entries reuse the upright subfont's files: pdfTeX takes the
 // glyphs from the TrueType file through the upright encoding, dvipdfm and
 // dvips slant the upright Type 1 font themselves.
-void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names, const FaceRecord& face,
+void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names,
                         const std::string& fontFileBase) {
     const std::string& upright = names.uprightName;
     const std::string& slanted = names.slantedName;
-    const std::string psName = face.postScriptBaseName + names.suffix;
+    const std::string& psName = names.postScriptName;
     writeOutput(maps.pdftexMap, upright + " <" + upright + ".enc <" + fontFileBase + "\n");
     writeOutput(maps.pdftexMap, slanted + " <" + upright + ".enc <" + fontFileBase + "\n");
     writeOutput(maps.dvipdfmMap, upright + " none " + upright + "\n");

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cli/run_settings.h"
-#include "fontfacts/face_definition.h"
 #include "platform/filesystem.h"
 #include "subfonts/plane_scheme.h"
 
@@ -15,6 +14,6 @@ struct PlaneMapSet {
 };
 
 PlaneMapSet openPlaneMapSet(const RunSettings& settings);
-void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names, const FaceRecord& face,
+void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names,
                         const std::string& fontFileBase);
 void closePlaneMapSet(PlaneMapSet& maps);

@@ -15,10 +15,26 @@ void appendLines(const std::string& path, std::initializer_list<std::string> lin
 
 // The subfont definition file through which dvipdfmx and ttf2pk find each
 // code of a subfont: the compact GB 2312 planes are those of UGB.sfd, the
-// compact GBK planes those of UGBK.sfd. The lead-byte planes have no file
-// of their own in TeX; their lines name UGBK.sfd as they always did.
+// compact GBK planes those of UGBK.sfd, the Unicode blocks those of
+// Unicode.sfd. The lead-byte planes have no file of their own in TeX;
+// their lines name UGBK.sfd as they always did.
 std::string subfontDefinition(const RunSettings& settings) {
-    return planeSchemeOf(settings) == PlaneScheme::compact ? "@UGB@" : "@UGBK@";
+    switch (planeSchemeOf(settings)) {
+        case PlaneScheme::compact:
+            return "@UGB@";
+        case PlaneScheme::unicode:
+            return "@Unicode@";
+        default:
+            return "@UGBK@";
+    }
+}
+
+// The CMap of a cid-x.map line, with the blanks around it. The GB
+// families' codes reach dvipdfmx as UCS-2 through the Adobe CMap; the
+// Unicode family's take "unicode", which needs no CMap file and gives the
+// PDF searchable text.
+std::string cidMapField(const RunSettings& settings) {
+    return settings.unicode ? " unicode " : "             UniGB-UCS2-H    ";
 }
 
 }  // namespace
@@ -28,11 +44,11 @@ void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
     const std::string family = familyName(settings);
     const std::string eid = std::to_string(static_cast<int>(encodingId));
     const std::string sfd = subfontDefinition(settings);
+    const std::string cmap = cidMapField(settings);
     // dvipdfmx slants the slanted family only when its line says so.
     appendLines("cid-x.map",
-                {family + sfd + "             UniGB-UCS2-H    :0:" + fontFileBase + "\n",
-                 family + "sl" + sfd + "             UniGB-UCS2-H    :0:" + fontFileBase + " -s " +
-                     kSlantFactor + "\n"});
+                {family + sfd + cmap + ":0:" + fontFileBase + "\n",
+                 family + "sl" + sfd + cmap + ":0:" + fontFileBase + " -s " + kSlantFactor + "\n"});
     appendLines("pdftex.cfg", {"map +" + family + ".map\n"});
     // ttf2pk names the slanted family after the face definition's slanted
     // name, like the slanted TeX metrics; cid-x.map builds it from the key.

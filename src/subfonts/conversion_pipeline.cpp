@@ -24,23 +24,38 @@ void runTool(const RunSettings& settings, bool echoed, const std::string& comman
 std::string gbkOptionText(const RunSettings& settings) { return settings.gbk ? "-gbk" : ""; }
 std::string compactOptionText(const RunSettings& settings) { return settings.compact ? "-c" : ""; }
 
-void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                   const SubfontNames& names) {
+// The Unicode blocks are numbered past every UniqueID range a face has in
+// the face definitions (the id plus a GB plane number), so their subfonts
+// carry none rather than one that another font may hold.
+void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
+                const SubfontNames& names) {
+    const std::string eid = std::to_string(static_cast<int>(encodingId));
+    const std::string plane = std::to_string(names.planeNumber);
+    if (settings.unicode) {
+        runTool(
+            settings, true,
+            "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -f %s %s -o %s.ps",
+            {eid, plane, postScriptFamily(settings, face), settings.fontPath, names.uprightName});
+        return;
+    }
     runTool(
         settings, true,
         "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
-        {std::to_string(static_cast<int>(encodingId)), gbkOptionText(settings),
-         std::to_string(names.planeNumber), compactOptionText(settings), std::to_string(face.uid),
-         face.postScriptBaseName, settings.fontPath, names.uprightName});
+        {eid, gbkOptionText(settings), plane, compactOptionText(settings), std::to_string(face.uid),
+         postScriptFamily(settings, face), settings.fontPath, names.uprightName});
+}
+
+void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
+                   const SubfontNames& names) {
+    runTtf2pfb(settings, encodingId, face, names);
     runTool(settings, true, "t1asm -b %s.ps > %s.pfb", {names.uprightName, names.uprightName});
     removeFile(names.uprightName + ".ps");
     runTool(settings, false, "type1afm %s.pfb", {names.uprightName});
 }
 
-void recordInScratchFontMap(const FaceRecord& face, const SubfontNames& names) {
+void recordInScratchFontMap(const SubfontNames& names) {
     OutputFile fontMap = openOutputFile(kScratchFontMap, OpenMode::append);
-    writeOutput(fontMap, "/" + face.postScriptBaseName + names.suffix + " (" + names.uprightName +
-                             ".pfb) ;\n");
+    writeOutput(fontMap, "/" + names.postScriptName + " (" + names.uprightName + ".pfb) ;\n");
     closeOutputFile(fontMap);
 }
 
@@ -55,7 +70,7 @@ void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
 bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
                   const SubfontNames& names) {
     makeType1Font(settings, encodingId, face, names);
-    recordInScratchFontMap(face, names);
+    recordInScratchFontMap(names);
     makeTexMetrics(settings, names);
     return installPlaneFiles(familyName(settings), names);
 }

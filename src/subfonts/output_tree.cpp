@@ -21,7 +21,7 @@ const char* const kFixedDirectories[] = {
     "tex",
     "tex/latex",
     "tex/latex/CJK",
-    "tex/latex/CJK/GB",
+    kGbFontDefinitions,
 };
 
 // One finished file of a plane: its extension, the folder whose family
@@ -48,8 +48,10 @@ bool installFile(const std::string& source, const std::string& destination) {
 
 }  // namespace
 
-void createOutputTree(const std::string& family) {
+void createOutputTree(const RunSettings& settings) {
+    const std::string family = familyName(settings);
     for (const char* directory : kFixedDirectories) makeDirectory(directory);
+    if (settings.unicode) makeDirectory(kUnicodeFontDefinitions);
     // Two files share the metrics folder; making it again is passed over.
     for (const PlaneFile& file : kPlaneFiles) makeDirectory(familyDirectory(file, family));
 }

@@ -4,9 +4,15 @@
 
 #include "subfonts/plane_scheme.h"
 
+// Where the CJK package looks for the font definition files of its GB
+// encodings, and of its Unicode one.
+inline constexpr const char* kGbFontDefinitions = "tex/latex/CJK/GB";
+inline constexpr const char* kUnicodeFontDefinitions = "tex/latex/CJK/UTF8";
+
 // Makes the TeX-style tree in the working directory, parents first;
-// directories that can't be made (or already exist) are passed over.
-void createOutputTree(const std::string& family);
+// directories that can't be made (or already exist) are passed over. A
+// Unicode run also gets the folder of its font definition file.
+void createOutputTree(const RunSettings& settings);
 
 // Moves a plane's five finished files (.afm, both .tfm, .pfb, .enc) from the
 // working directory into the family's folders of the tree. Every move is

@@ -24,6 +24,7 @@ constexpr int compactPlanes(int codes) { return (codes + kPlaneSlots - 1) / kPla
 }  // namespace
 
 PlaneScheme planeSchemeOf(const RunSettings& settings) {
+    if (settings.unicode) return PlaneScheme::unicode;
     if (settings.compact) return settings.gbk ? PlaneScheme::compactGbk : PlaneScheme::compact;
     return settings.gbk ? PlaneScheme::gbk : PlaneScheme::standard;
 }
@@ -38,6 +39,8 @@ int planeCount(const RunSettings& settings) {
             return compactPlanes(kGbCells * kGbCells);
         case PlaneScheme::compactGbk:
             return compactPlanes((kGbkLastLead - kGbkFirstLead + 1) * kGbkTrails);
+        case PlaneScheme::unicode:
+            return 0;
     }
     return 0;
 }
@@ -49,17 +52,29 @@ int planeNumber(const RunSettings& settings, int planeIndex) {
     return lead < kGbFirstEmptyLead ? lead : lead + kGbEmptyLeads;
 }
 
-SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeIndex) {
-    SubfontNames names;
-    names.planeNumber = planeNumber(settings, planeIndex);
+std::vector<int> planeNumbers(const RunSettings& settings) {
+    std::vector<int> numbers;
+    for (int j = 1; j <= planeCount(settings); ++j) numbers.push_back(planeNumber(settings, j));
+    return numbers;
+}
+
+std::string planeSuffix(const RunSettings& settings, int planeNumber) {
     char suffix[16];
-    if (settings.compact) {
-        std::snprintf(suffix, sizeof suffix, "%02d", planeIndex);
-    } else {
-        std::snprintf(suffix, sizeof suffix, "%02x", static_cast<unsigned>(names.planeNumber));
-    }
-    names.suffix = suffix;
+    const char* format = settings.compact ? "%02d" : planeNumber > 0xFF ? "%04x" : "%02x";
+    std::snprintf(suffix, sizeof suffix, format, static_cast<unsigned>(planeNumber));
+    return suffix;
+}
+
+std::string postScriptFamily(const RunSettings& settings, const FaceRecord& face) {
+    return face.postScriptBaseName + (settings.unicode ? "Uni" : "");
+}
+
+SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeNumber) {
+    SubfontNames names;
+    names.planeNumber = planeNumber;
+    names.suffix = planeSuffix(settings, planeNumber);
     names.uprightName = familyName(settings) + names.suffix;
     names.slantedName = settings.namePrefix + face.slantedFaceName + names.suffix;
+    names.postScriptName = postScriptFamily(settings, face) + names.suffix;
     return names;
 }

@@ -34,6 +34,14 @@ fi
 
 // Leaves OUT.ps and OUT.enc unless told to fail at this plane.
 const char* const kTtf2pfb = R"sh(log ttf2pfb "$@"
+# The blocks a font fills, as told (default: three blocks, one above the BMP).
+if [ "$1" = -list-blocks ]; then
+    printf '%s' "${FAKE_BLOCKS-00
+4e
+020b
+}"
+    exit "${FAKE_LIST_STATUS:-0}"
+fi
 plane=; out=
 while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -o) out=$2; shift;; esac; shift; done
 if [ "$plane" = "$FAKE_HANG_PLANE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi

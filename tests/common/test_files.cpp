@@ -76,6 +76,7 @@ std::string usageText() {
            "\t      -f: only create config and map files\n"
            "\t      -t: create traditional font\n"
            "\t    -gbk: add this if your ttf is GBK font\n"
+           "\t   -utf8: create Unicode fonts for the CJK package's UTF8 encoding\n"
            "\tttf_file: TTF file name\n"
            " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
            "\n"
@@ -93,8 +94,17 @@ std::string usageText() {
 std::string songFontDefinition(const std::string& prefix, const std::string& encoding) {
     const std::string upright = prefix + "song";
     const std::string slanted = upright + "sl";
-    const bool gb2312 = encoding == "C10";
-    const std::string file = (gb2312 ? "c10" : "c19") + std::string("song.fd");
+    const std::string file = "c" + encoding.substr(1) + "song.fd";
+    const std::string comments = encoding == "C10" ? "% Chinese characters\n"
+                                                     "% character set: GB 2312\n"
+                                                     "% font encoding: CJK (standard)\n\n"
+                                 : encoding == "C70"
+                                     ? "% Chinese characters (Unicode)\n"
+                                       "% character set: Unicode\n"
+                                       "% font encoding: CJK (Unicode)\n\n"
+                                     : "% Chinese characters (extension of GB 2312)\n"
+                                       "% character set: GBK\n"
+                                       "% font encoding: CJK (extended)\n\n";
     auto shape = [&](const std::string& series, const std::string& shapeName,
                      const std::string& family) {
         bool bold = series == "bx";
@@ -110,14 +120,8 @@ std::string songFontDefinition(const std::string& prefix, const std::string& enc
            "\\def\\fileversion{4.3.0}\n"
            "\\def\\filedate{1999/06/20}\n\n"
            "% \\ProvidesFile{" +
-           file + "}[\\filedate\\space\\fileversion]\n" +
-           (gb2312 ? "% Chinese characters\n"
-                     "% character set: GB 2312\n"
-                     "% font encoding: CJK (standard)\n\n"
-                   : "% Chinese characters (extension of GB 2312)\n"
-                     "% character set: GBK\n"
-                     "% font encoding: CJK (extended)\n\n") +
-           "\\DeclareFontFamily{" + encoding + "}{song}{}\n" + shape("m", "n", upright) +
-           shape("bx", "n", upright) + shape("m", "it", slanted) + shape("bx", "it", slanted) +
-           shape("m", "sl", slanted) + shape("bx", "sl", slanted) + "\n\\endinput\n";
+           file + "}[\\filedate\\space\\fileversion]\n" + comments + "\\DeclareFontFamily{" +
+           encoding + "}{song}{}\n" + shape("m", "n", upright) + shape("bx", "n", upright) +
+           shape("m", "it", slanted) + shape("bx", "it", slanted) + shape("m", "sl", slanted) +
+           shape("bx", "sl", slanted) + "\n\\endinput\n";
 }

@@ -1,0 +1,106 @@
+#include "fontfacts/block_list.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/filesystem.h"
+#include "platform/shell.h"
+
+namespace {
+
+// Longer than any line of a well-formed list.
+constexpr std::size_t kLineRoom = 32;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The block a line names in the one spelling its subfont suffix has, or
+// -1: two digits up to ff, four from 0100 on.
+int blockOfLine(const std::string& text) {
+    if (text.size() != 2 && text.size() != 4) return -1;
+    int block = 0;
+    for (char c : text) {
+        int digit = hexDigit(c);
+        if (digit < 0) return -1;
+        block = block * 16 + digit;
+    }
+    bool canonical = text.size() == 2 || block > 0xFF;
+    return canonical && block <= kLastUnicodeBlock ? block : -1;
+}
+
+// A line as a message can show it: short, and nothing a console acts on.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 16)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return "'" + out + (text.size() > 16 ? "...'" : "'");
+}
+
+std::string lineProblem(int number, const std::string& what) {
+    return "line " + std::to_string(number) + ": " + what;
+}
+
+}  // namespace
+
+bool readBlockList(std::FILE* list, std::vector<int>& blocks, std::string& problem) {
+    blocks.clear();
+    char buffer[kLineRoom];
+    for (int number = 1; std::fgets(buffer, sizeof buffer, list) != nullptr; ++number) {
+        std::size_t length = std::strlen(buffer);
+        bool ended = length > 0 && buffer[length - 1] == '\n';
+        std::string text(buffer, ended ? length - 1 : length);
+        // A NUL byte hides the rest of its line from strlen, so such a line
+        // shows as one without its end, like one cut off or too long.
+        if (!ended) {
+            problem = lineProblem(number, shown(text) + " is cut off or too long");
+            return false;
+        }
+        int block = blockOfLine(text);
+        if (block < 0) {
+            problem = lineProblem(number, shown(text) + " is not a block number");
+            return false;
+        }
+        if (!blocks.empty() && block <= blocks.back()) {
+            problem = lineProblem(
+                number, shown(text) + (block == blocks.back() ? " comes twice"
+                                                              : " is out of ascending order"));
+            return false;
+        }
+        blocks.push_back(block);
+    }
+    if (std::ferror(list)) {
+        problem = "could not be read";
+        return false;
+    }
+    if (blocks.empty()) {
+        problem = "names no block: the font maps no Unicode character to a glyph";
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> listFontBlocks(const std::string& fontPath, EncodingId encodingId, bool verbose) {
+    ToolCommand command = composeToolCommand(
+        "ttf2pfb -list-blocks -pid 3 -eid %d %s > %s",
+        {std::to_string(static_cast<int>(encodingId)), fontPath, kBlockListFile});
+    if (verbose) writeToStandardError(command.line + "\n");
+    int status = runShellCommand(command);
+    std::vector<int> blocks;
+    std::string problem;
+    std::FILE* list = openTextFile(kBlockListFile, OpenMode::read);
+    if (status != 0) {
+        problem = "ttf2pfb -list-blocks failed, so the font's blocks are not known";
+    } else if (list == nullptr) {
+        problem = std::string(kBlockListFile) + " can't be read";
+    } else if (readBlockList(list, blocks, problem)) {
+        problem.clear();
+    } else {
+        problem = "ttf2pfb's block list, " + problem;
+    }
+    if (list != nullptr) std::fclose(list);
+    removeFile(kBlockListFile);
+    if (!problem.empty()) failRun(messageAbout(fontPath, problem));
+    return blocks;
+}
