@@ -8,7 +8,7 @@ set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 out=$2
-mkdir -p "$out/ttf2pfb_glyphs" "$out/type1afm_reader" "$out/face_file" "$out/probe_report"
+mkdir -p "$out/ttf2pfb_glyphs" "$out/type1afm_reader" "$out/face_file" "$out/probe_report" "$out/block_list"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,6 +36,9 @@ cp "$top/hzplanes.ini" "$work/ini"
 printf 'hei\nsong songsl SongPS x hei heisl HeiPS 7\n' > "$out/face_file/shifted"
 printf 'x\nsong songsl SongPS -x songsl SongPS 12abc\n' > "$out/face_file/signs"
 printf 'song\nsong\nsongsl\nSongPS\n-2147483648\n' > "$out/face_file/lines"
+
+printf '00\n30\n4e\nff\n020b\n10ff\n' > "$out/block_list/mixed"
+printf '4e\n4e\n' > "$out/block_list/repeat"
 
 printf 'Windows GB2312\n' > "$out/probe_report/gb"
 printf 'charmaps (2)\n   0: armn, platform 1, encoding  0, format  0\n   1: unic, platform 3, encoding  1, format  4, language 0\n' \
