@@ -101,7 +101,7 @@ int runConversion(const std::vector<std::string>& arguments) {
         processPlanes(settings, encodingId, face, fontFileBase, maps, planes);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
-    appendRegistrations(settings, face, fontFileBase, encodingId);
+    appendRegistrations(settings, face, fontFileBase, encodingId, planes);
     writeFontDefinition(settings);
     return reportIncomplete(incomplete, count);
 }

@@ -1,6 +1,7 @@
 #include "maps/registrations.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "subfonts/plane_scheme.h"
@@ -37,12 +38,25 @@ std::string cidMapField(const RunSettings& settings) {
     return settings.unicode ? " unicode " : "             UniGB-UCS2-H    ";
 }
 
+// ttf2pk looks each code up in the one character map its line names, and
+// reaches codes above U+FFFF only through the font's UCS-4 map (platform 3,
+// encoding 10), which also holds the BMP; it takes a code past the BMP map
+// modulo 0x10000, a wrong glyph.
+int ttf2pkEncodingId(const RunSettings& settings, EncodingId encodingId,
+                     const std::vector<int>& planes) {
+    constexpr int kUcs4Map = 10;
+    bool beyondBmp = !planes.empty() && planes.back() > 0xFF;
+    if (settings.unicode && encodingId == EncodingId::unicode && beyondBmp) return kUcs4Map;
+    return static_cast<int>(encodingId);
+}
+
 }  // namespace
 
 void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
-                         const std::string& fontFileBase, EncodingId encodingId) {
+                         const std::string& fontFileBase, EncodingId encodingId,
+                         const std::vector<int>& planes) {
     const std::string family = familyName(settings);
-    const std::string eid = std::to_string(static_cast<int>(encodingId));
+    const std::string eid = std::to_string(ttf2pkEncodingId(settings, encodingId, planes));
     const std::string sfd = subfontDefinition(settings);
     const std::string cmap = cidMapField(settings);
     // dvipdfmx slants the slanted family only when its line says so.

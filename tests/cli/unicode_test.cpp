@@ -35,6 +35,7 @@ TEST(UnicodeRun, ConfigOnlyWritesEveryFileForTheListedBlocks) {
     EXPECT_EQ(readFile(box.dir + "/cid-x.map"),
               "unisong@Unicode@ unicode :0:simsun.ttf\n"
               "unisongsl@Unicode@ unicode :0:simsun.ttf -s .167\n");
+    // A GB 2312 map has no codes above the BMP to reach.
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
               "unisong@Unicode@    simsun.ttf  Pid = 3 Eid = 3\n"
               "unisongsl@Unicode@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 3\n");
@@ -63,10 +64,24 @@ TEST(UnicodeRun, ConvertsEachBlockUnderItsOwnFontNames) {
                        "afm2tfm [unisong020b.afm] [-s] [.167] [unisongsl020b.tfm]\n"),
               std::string::npos)
         << log;
+    // ttf2pk reaches block 020b only through the UCS-4 map.
+    EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
+              "unisong@Unicode@    simsun.ttf  Pid = 3 Eid = 10\n"
+              "unisongsl@Unicode@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 10\n");
     for (const char* file :
          {"fonts/type1/chinese/unisong/unisong00.pfb", "fonts/type1/chinese/unisong/unisong4e.pfb",
           "fonts/tfm/chinese/unisong/unisongsl020b.tfm", "dvips/chinese/unisong/unisong020b.enc"})
         EXPECT_TRUE(exists(box.dir + "/" + file)) << file;
+}
+
+TEST(UnicodeRun, BmpOnlyFontKeepsItsUnicodeMapForTtf2pk) {
+    Sandbox box = makeSandbox();
+    RunOptions bmpFont;
+    bmpFont.environment["FAKE_REPORT"] = "Windows Unicode\n";
+    bmpFont.environment["FAKE_BLOCKS"] = "4e\nff\n";
+    ASSERT_EQ(runHzplanes(box, {"-utf8", "-f", "simsun.ttf", "song"}, bmpFont).exitStatus, 0);
+    EXPECT_EQ(firstLines(readFile(box.dir + "/ttfonts.map"), 1),
+              "unisong@Unicode@    simsun.ttf  Pid = 3 Eid = 1\n");
 }
 
 TEST(UnicodeRun, ClashingOptionsAreRefusedBeforeAnythingRuns) {
