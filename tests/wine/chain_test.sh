@@ -6,9 +6,10 @@
 # hands each call to a server in this script, which runs afm2tfm on Linux
 # and hands its output and exit status back.
 #
-#   chain_test.sh convert FONT FACE WORK
-#       hzplanes.exe -c -gbk FONT FACE under Wine in WORK/windows and the
-#       Linux build in WORK/linux; every file of the two trees must be
+#   chain_test.sh convert FONT FACE WORK [OPTION...]
+#       hzplanes.exe OPTIONS FONT FACE (default: -c -gbk) under Wine in
+#       WORK/windows and the Linux build in WORK/linux; every file of the
+#       two trees must be
 #       byte-identical, except the texts that hzplanes writes itself, which
 #       must differ only by CR LF.
 #   chain_test.sh archive WORK
@@ -76,8 +77,8 @@ serve_bridge() {
 
 # --- One run each on Windows and Linux ---------------------------------------
 
-# run_windows DIR FONT FACE: hzplanes.exe -c -gbk in DIR, the font linked
-# in under its own name, so that both runs name it alike.
+# run_windows DIR FONT FACE: hzplanes.exe with the run's options in DIR,
+# the font linked in under its own name, so that both runs name it alike.
 run_windows() {
     bridge=$work/bridge
     rm -rf "$1" "$bridge" "$bridge.log"
@@ -89,10 +90,11 @@ run_windows() {
     status=0
     # Wine's own error messages go with the run's, to tell a lost process
     # start from a fault of the programs.
+    # shellcheck disable=SC2086
     (cd "$1" &&
      WINEDEBUG=-all,err+all HZBRIDGE_DIR=$(windows_path "$bridge") \
      WINEPATH="$(windows_path "$work/programs/dist");$(windows_path "$work/programs/test")" \
-         "$HZ_WINE" hzplanes.exe -c -gbk "$(basename "$2")" "$3" \
+         "$HZ_WINE" hzplanes.exe $options "$(basename "$2")" "$3" \
          > ../windows.out 2> ../windows.err < /dev/null) || status=$?
     : > "$bridge/stop"
     wait "$server" || true
@@ -104,8 +106,9 @@ run_linux() {
     mkdir -p "$1"
     cp "$HZ_SOURCE_DIR/hzplanes.ini" "$1/"
     ln -s "$2" "$1/"
+    # shellcheck disable=SC2086
     (cd "$1" &&
-     PATH=$HZ_BIN_DIR:$HZ_TOOLS_DIR:$PATH hzplanes -c -gbk "$(basename "$2")" "$3" \
+     PATH=$HZ_BIN_DIR:$HZ_TOOLS_DIR:$PATH hzplanes $options "$(basename "$2")" "$3" \
          > ../linux.out 2>&1) || { tail -n 5 "$work/linux.out" >&2; fail "the Linux run failed"; }
 }
 
@@ -244,7 +247,12 @@ do_narrow_names() {
 }
 
 case ${1:-} in
-    convert) [ $# -eq 4 ] || fail "usage: convert FONT FACE WORK"; do_convert "$2" "$3" "$4" ;;
+    convert)
+        [ $# -ge 4 ] || fail "usage: convert FONT FACE WORK [OPTION...]"
+        font=$2 face=$3 work=$4
+        shift 4
+        options=${*:--c -gbk}
+        do_convert "$font" "$face" "$work" ;;
     archive) [ $# -eq 2 ] || fail "usage: archive WORK"; do_archive "$2" ;;
     narrow-names) [ $# -eq 4 ] || fail "usage: narrow-names LOCALE NAME WORK"; do_narrow_names "$2" "$3" "$4" ;;
     *) fail "usage: chain_test.sh convert|archive|narrow-names ..." ;;
