@@ -9,7 +9,10 @@
 #         option), noto and ukai (-c -gbk on a collection).
 # ROUTE:  dvips (latex, dvips with cjk.map, ps2pdf), pdftex (pdflatex with
 #         the family's pdfTeX map), pdftex-cjkmap (pdflatex with cjk.map),
-#         dvipdfmx (latex, dvipdfmx with the family's dvipdfm map).
+#         dvipdfmx (latex, dvipdfmx with the family's dvipdfm map), cidmap
+#         (latex, dvipdfmx with the run's cid-x.map: the glyphs straight
+#         from the TrueType file), ttf2pk (latex, dvips with PK fonts that
+#         mktexpk makes with ttf2pk from the run's ttfonts.map, ps2pdf).
 # Environment (set by CMake): HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_GLYPHPAGE,
 # HZ_FONT, HZ_FACE (the face of a collection the page must show),
 # HZ_WRONG_FACE (empty, or a face of the collection whose forms of some of
@@ -83,29 +86,39 @@ check_tree() {
     [ ! -e "$1/cjk.Fontmap" ] || fail "cjk.Fontmap left in $1"
 }
 
-# kpathsea must find each kind of file in the private tree, and each driver
-# its own one of the two maps that share the family's name.
+# check_lookup TREE PROG:FILE:DIR...: kpsewhich, as PROG, finds each FILE
+# under TREE/DIR, or anywhere when DIR is empty. FILE may be FORMAT=NAME, to
+# look NAME up in that kpathsea format (CMap files have no suffix).
 check_lookup() {
     tree=$1
+    shift
+    for spec in "$@"; do
+        program=${spec%%:*} rest=${spec#*:}
+        name=${rest%%:*} under=${rest#*:} format=
+        case $name in *=*) format=-format=${name%%=*} name=${name#*=} ;; esac
+        found=$(kpsewhich -progname="$program" ${format:+"$format"} "$name" || true)
+        case $under:$found in
+            :?* | "$under:$tree/$under"/*) ;;
+            :) fail "kpsewhich -progname=$program $format $name finds nothing" ;;
+            *) fail "kpsewhich -progname=$program $name gives '$found', not a file under $tree/$under" ;;
+        esac
+    done
+}
+
+# Each kind of file of the family in the private tree, and for each driver
+# its own one of the two maps that share the family's name.
+check_tree_lookup() {
     specs=
     for fd in $fds; do specs="$specs latex:$fd:tex/latex/CJK/GB"; done
     # shellcheck disable=SC2086
-    for spec in $specs \
-                "pdflatex:$family.map:fonts/map/pdftex" \
-                "dvipdfmx:$family.map:fonts/map/dvipdfmx" \
-                "dvips:cjk.map:fonts/map/dvips" \
-                "pdftex:${first}.enc:fonts/enc" \
-                "dvips:${first}.pfb:fonts/type1" \
-                "latex:${first}.tfm:fonts/tfm" \
-                "pdftex:$(basename "$HZ_FONT"):fonts/truetype"; do
-        prog=${spec%%:*} rest=${spec#*:}
-        file=${rest%%:*} dir=${rest#*:}
-        found=$(kpsewhich -progname="$prog" "$file" || true)
-        case $found in
-            "$tree/$dir"/*) ;;
-            *) fail "kpsewhich -progname=$prog $file gives '$found', not a file under $tree/$dir" ;;
-        esac
-    done
+    check_lookup "$1" $specs \
+        "pdflatex:$family.map:fonts/map/pdftex" \
+        "dvipdfmx:$family.map:fonts/map/dvipdfmx" \
+        "dvips:cjk.map:fonts/map/dvips" \
+        "pdftex:${first}.enc:fonts/enc" \
+        "dvips:${first}.pfb:fonts/type1" \
+        "latex:${first}.tfm:fonts/tfm" \
+        "pdftex:$(basename "$HZ_FONT"):fonts/truetype"
 }
 
 do_convert() {
@@ -136,7 +149,7 @@ do_install() {
         { cat "$work/install.out" >&2; fail "hzplanes-install --tree $work/texmf failed"; }
     hz_private_tex "$work/texmf" "$work/scratch"
     first=$(awk 'NR == 1 {print $1}' "$run/cjk.map")
-    check_lookup "$work/texmf"
+    check_tree_lookup "$work/texmf"
 }
 
 # Messages by which LaTeX and the drivers report a font or character they
@@ -146,12 +159,15 @@ check_messages() {
         { head -n 10 "$dir/problems.txt" >&2; fail "font problems reported"; }
 }
 
+# check_fonts PDF TYPE COUNT: every font of PDF embedded and of pdffonts'
+# TYPE (the type column may hold blanks), at least COUNT of them.
 check_fonts() {
     pdffonts "$1" > "$1.fonts" || fail "pdffonts $1 failed"
-    want=$("$HZ_GLYPHPAGE" planes "$table" "$2")
-    awk -v want="$want" 'NR > 2 {
+    awk -v type="$2" -v want="$3" 'NR > 2 {
             n++
-            if ($0 ~ /Type 3/) { print "Type 3 font: " $1; bad = 1 }
+            t = $2
+            for (i = 3; i <= NF - 6; i++) t = t " " $i
+            if (t != type) { print $1 ": " t ", not " type; bad = 1 }
             if ($(NF-4) != "yes") { print "not embedded: " $1; bad = 1 }
         }
         END {
@@ -160,12 +176,14 @@ check_fonts() {
         }' "$1.fonts" >&2 || fail "fonts of $1 (see $1.fonts)"
 }
 
+# check_glyphs PDF KIND SHIFT [CHECK_OPTION...]: the page's glyphs are the
+# TrueType font's, and the comparison rejects glyphs SHIFT pixels off.
 check_glyphs() {
-    pdftoppm -gray -r "$dpi" -singlefile "$1" "${1%.pdf}" || fail "pdftoppm $1 failed"
     pgm=${1%.pdf}.pgm
-    shift
-    kind=$1
-    shift
+    pdftoppm -gray -r "$dpi" -singlefile "$1" "${pgm%.pgm}" 2> "${pgm%.pgm}.pdftoppm.out" ||
+        { tail -n 5 "${pgm%.pgm}.pdftoppm.out" >&2; fail "pdftoppm $1 failed"; }
+    kind=$2 shift_px=$3
+    shift 3
     "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" --face "$HZ_FACE" "$@" ||
         fail "glyphs of $pgm differ from the TrueType font"
     if [ -n "${HZ_WRONG_FACE:-}" ]; then
@@ -174,7 +192,7 @@ check_glyphs() {
             fail "$pgm shows the glyphs of face $HZ_WRONG_FACE as well"
     fi
     # The same comparison must reject wrong characters and shifted glyphs.
-    for wrong in "--rotate 1" "--shift 3" "--shift -3"; do
+    for wrong in "--rotate 1" "--shift $shift_px" "--shift -$shift_px"; do
         # shellcheck disable=SC2086
         "$HZ_GLYPHPAGE" check "$table" "$kind" "$pgm" "$HZ_FONT" "$dpi" --face "$HZ_FACE" "$@" \
             --negative $wrong > /dev/null ||
@@ -182,10 +200,37 @@ check_glyphs() {
     done
 }
 
+# register ROUTE: the run's registration for ROUTE (cidmap, ttf2pk) filed
+# into the private tree and found there by the program that reads it, and
+# what its lines name found too: the subfont definition file, the TrueType
+# font and, for dvipdfmx, the CMap.
+register() {
+    case $1 in
+        cidmap) file=cid-x.map prog=dvipdfmx cmap=cmap=UniGB-UCS2-H ;;
+        ttf2pk) file=ttfonts.map prog=ttf2pk cmap= ;;
+    esac
+    hz_register_"$1" "$work/run" "$work/texmf" || fail "$file not filed into $work/texmf"
+    sfd=$(sed -n '1s/^[^@]*@\([^@]*\)@.*/\1/p' "$work/run/$file")
+    check_lookup "$work/texmf" "$prog:$file:fonts/map/$prog" "$prog:$sfd.sfd:" \
+        "$prog:$(basename "$HZ_FONT"):fonts/truetype" ${cmap:+"$prog:$cmap:"}
+}
+
+# The dvips output of the ttf2pk route without the three lines of each PK
+# font that mktexpk made with ttf2pk; any other line of mktexpk's (another
+# converter, a font it could not make) stays. Fails unless ttf2pk made as
+# many PK fonts as the PDF holds fonts, each of them in this run.
+pk_fonts_made() {
+    made=$(grep -c '^mktexpk: Running ttf2pk -q ' "$1") || true
+    in_pdf=$(($(wc -l < "$dir/page.pdf.fonts") - 2))
+    [ "$made" -eq "$in_pdf" ] || fail "ttf2pk made $made PK fonts for the $in_pdf fonts of the PDF (see $1)"
+    grep -v -E -e '^kpathsea: Running mktexpk ' -e '^mktexpk: Running ttf2pk -q [a-z0-9]+ [0-9]+$' \
+        -e '^mktexpk: .*pk: successfully generated\.$' "$1"
+}
+
 do_route() {
     scheme_settings "$1"
     route=$2 work=$3
-    need_tools latex pdflatex dvips dvipdfmx ps2pdf pdffonts pdftotext pdftoppm
+    need_tools latex pdflatex dvips dvipdfmx ps2pdf pdffonts pdftotext pdftoppm ttf2pk mktexpk
     [ -d "$work/texmf" ] || fail "$work/texmf missing: the convert test did not run"
     hz_private_tex "$work/texmf" "$work/scratch"
     dir=$work/$route
@@ -196,20 +241,47 @@ do_route() {
         gb) "$HZ_GLYPHPAGE" tex-gb "$table" song "$dir/page.tex" ;;
         raw) "$HZ_GLYPHPAGE" tex-raw "$table" "$family" "$slfamily" "$dir/page.tex" ;;
     esac
-    slants=
+    # Per route: the type pdffonts must give every font, how many fonts (one
+    # per plane the page draws from; cidmap embeds the TrueType file once),
+    # the options of the glyph check and the shift its self-test rejects,
+    # whether the text comes back.
+    fonts=$("$HZ_GLYPHPAGE" planes "$table" "$kind")
+    options='' shift_px=3 text=yes
+    case $route in
+        dvips | dvipdfmx) type="Type 1C" ;;
+        pdftex) type=TrueType options=--slants-upright ;;
+        pdftex-cjkmap) type="Type 1" ;;
+        cidmap) type="CID TrueType" fonts=1; register cidmap ;;
+        # PK glyphs sit a pixel or two (at 300 dpi) below the outline's
+        # place: looked for that far, they match as closely as outlines.
+        # pdftotext can't give their text back: the Type 3 fonts ps2pdf
+        # makes of the bitmaps have no ToUnicode map (pdffonts: uni no).
+        ttf2pk) type="Type 3" options="--search 2" shift_px=5 text=no; register ttf2pk ;;
+        *) fail "unknown route $route" ;;
+    esac
     case $route in
         dvips) hz_typeset_dvips "$dir" page ;;
-        pdftex) hz_typeset_pdftex "$dir" page "$family.map"; slants=--slants-upright ;;
+        pdftex) hz_typeset_pdftex "$dir" page "$family.map" ;;
         pdftex-cjkmap) hz_typeset_pdftex "$dir" page cjk.map ;;
         dvipdfmx) hz_typeset_dvipdfmx "$dir" page "$family.map" ;;
-        *) fail "unknown route $route" ;;
+        cidmap) hz_typeset_dvipdfmx "$dir" page cid-x.map ;;
+        ttf2pk) hz_typeset_ttf2pk "$dir" page ;;
     esac || { tail -n 20 "$dir"/page.*out >&2; fail "typesetting through $route failed"; }
-    check_messages "$dir/page.log" "$dir"/page.*.out
-    check_fonts "$dir/page.pdf" "$kind"
-    pdftotext "$dir/page.pdf" "$dir/page.txt" || fail "pdftotext failed"
-    "$HZ_GLYPHPAGE" text "$table" "$kind" "$dir/page.txt" ||
-        fail "pdftotext does not give the characters back"
-    check_glyphs "$dir/page.pdf" "$kind" $slants
+    check_fonts "$dir/page.pdf" "$type" "$fonts"
+    if [ "$route" = ttf2pk ]; then
+        pk_fonts_made "$dir/page.dvips.out" > "$dir/page.dvips.rest"
+        check_messages "$dir/page.log" "$dir/page.latex.out" "$dir/page.dvips.rest" \
+            "$dir/page.ps2pdf.out"
+    else
+        check_messages "$dir/page.log" "$dir"/page.*.out
+    fi
+    if [ "$text" = yes ]; then
+        pdftotext "$dir/page.pdf" "$dir/page.txt" || fail "pdftotext failed"
+        "$HZ_GLYPHPAGE" text "$table" "$kind" "$dir/page.txt" ||
+            fail "pdftotext does not give the characters back"
+    fi
+    # shellcheck disable=SC2086
+    check_glyphs "$dir/page.pdf" "$kind" "$shift_px" $options
 }
 
 case ${1:-} in

@@ -6,9 +6,11 @@
 //   glyphpage tex-raw TABLE UPRIGHT_FAMILY SLANTED_FAMILY OUT.tex
 //   glyphpage planes  TABLE cjk|gb|raw
 //   glyphpage check   TABLE cjk|gb|raw PAGE.pgm FONT.ttf DPI
-//                     [--face N] [--slants-upright] [--verbose]
+//                     [--face N] [--slants-upright] [--search PX] [--verbose]
 //                     [--negative] [--shift PX] [--rotate N]
 // --face N: the face of a collection the page must show (default 0).
+// --search PX: look for each glyph up to PX pixels from its place (default
+// 1; bitmap fonts need more).
 // --negative turns the check into a self-test of its tolerance: with the
 // expected origins moved by PX pixels (both axes) or every cell expecting the
 // glyph N table entries on, no cell may pass.
@@ -68,6 +70,8 @@ bool parseCheckOptions(const std::vector<std::string>& args, size_t from, CheckO
             o->shiftPx = std::atof(args[++i].c_str());
         else if (a == "--rotate" && i + 1 < args.size())
             o->rotate = size_t(std::atol(args[++i].c_str()));
+        else if (a == "--search" && i + 1 < args.size())
+            o->searchPx = std::atof(args[++i].c_str());
         else if (a == "--face" && i + 1 < args.size())
             o->face = std::atol(args[++i].c_str());
         else
@@ -114,7 +118,8 @@ int run(const std::vector<std::string>& args) {
     if (command == "check" && args.size() >= 6) {
         CheckOptions options;
         options.dpi = std::atof(args[5].c_str());
-        if (options.dpi <= 0 || !parseCheckOptions(args, 6, &options)) return usage();
+        if (options.dpi <= 0 || !parseCheckOptions(args, 6, &options) || options.searchPx < 0)
+            return usage();
         result = checkPage(layout, table, args[3], args[4], options, &error);
     } else if (command == "text" && args.size() == 4) {
         result = checkText(layout, table, args[3], &error);

@@ -18,7 +18,6 @@ namespace {
 // gives 0.5 and more.
 constexpr double kMatchLimit = 0.30;
 constexpr double kSlant = 0.167;
-constexpr double kSearchPx = 1.0;  // origin uncertainty from driver rounding
 constexpr double kSearchStepPx = 0.5;
 // The overprinted bold widens every vertical stroke by two shifts (0.03 em,
 // about 2.6 px at the test size): a Song face gains a fifth or more of ink,
@@ -226,12 +225,12 @@ Region cellRegion(Point origin, double s /* px per bp */) {
 
 CellScore scoreCell(FT_Face face, const GrayImage& img, const std::vector<FT_UInt>& glyphs,
                     size_t expected, const Shape& shape, bool slanted, Point origin, double s,
-                    double boldShiftPx) {
+                    double boldShiftPx, double searchPx) {
     Region r = cellRegion(origin, s);
     CellScore score;
     score.ink = pageInk(img, r);
-    for (double dy = -kSearchPx; dy <= kSearchPx + 1e-9; dy += kSearchStepPx)
-        for (double dx = -kSearchPx; dx <= kSearchPx + 1e-9; dx += kSearchStepPx) {
+    for (double dy = -searchPx; dy <= searchPx + 1e-9; dy += kSearchStepPx)
+        for (double dx = -searchPx; dx <= searchPx + 1e-9; dx += kSearchStepPx) {
             Point p{origin.x + dx, origin.y + dy};
             double d = difference(
                 img, r,
@@ -334,8 +333,8 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
         bool slanted = shape.slanted && !options.slantsUpright;
         Point at{origin.x + c.xBp * pxPerBp + options.shiftPx,
                  origin.y - c.yBp * pxPerBp + options.shiftPx};
-        CellScore s =
-            scoreCell(face, img, glyphs, expected, shape, slanted, at, pxPerBp, boldShiftPx);
+        CellScore s = scoreCell(face, img, glyphs, expected, shape, slanted, at, pxPerBp,
+                                boldShiftPx, options.searchPx);
         ink[i] = s.ink;
         bool ok = s.own <= kMatchLimit && s.otherGlyph > kMatchLimit && s.otherShape > kMatchLimit;
         worstOwn = std::max(worstOwn, s.own);

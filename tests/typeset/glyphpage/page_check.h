@@ -11,9 +11,13 @@ struct CheckOptions {
     double dpi = 300;
     long face = 0;               // face of a font collection
     bool slantsUpright = false;  // the route cannot slant (pdfTeX with TrueType)
-    double shiftPx = 0;          // move every expected origin (self-test)
-    size_t rotate = 0;           // expect the glyph N entries later (self-test)
-    bool negative = false;       // self-test: succeed only if every cell fails
+    // How far from its place a glyph's origin is looked for, in pixels:
+    // outline fonts land within a pixel; the PK bitmaps ttf2pk makes sit up
+    // to two pixels (at 300 dpi) off the outline's place.
+    double searchPx = 1.0;
+    double shiftPx = 0;     // move every expected origin (self-test)
+    size_t rotate = 0;      // expect the glyph N entries later (self-test)
+    bool negative = false;  // self-test: succeed only if every cell fails
     bool verbose = false;
 };
 
