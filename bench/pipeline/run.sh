@@ -6,6 +6,8 @@
 #       most users take today (no maps, no slanted metrics, installs nothing);
 #   (c) the floor: t1asm and the two afm2tfm runs alone on the same 94 planes,
 #       from .ps and .afm files made beforehand.
+# The same (a) and (c) for hzplanes -utf8 (one subfont per Unicode block
+# the font fills) on DroidSansFallbackFull.ttf and a Noto CJK collection.
 # Also times ttf2pfb and type1afm alone over the planes, and hzplanes with
 # every converter replaced by /bin/true (its own work plus starting a
 # process for each of the 470 tool runs), to show where (a) spends its time
@@ -41,6 +43,8 @@ done
 
 fonts="gbsn00lp.ttf:/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf
 DroidSansFallbackFull.ttf:/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+unicode_fonts="DroidSansFallbackFull.ttf:/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
+NotoSerifCJK-Regular.ttc:/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"
 subfonts_pe=/usr/share/latex-cjk-common/utils/subfonts/subfonts.pe
 sfd=$(kpsewhich UGBK.sfd 2>/dev/null || echo /usr/share/texlive/texmf-dist/fonts/sfd/ttf2pk/UGBK.sfd)
 planes=94
@@ -92,27 +96,51 @@ ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
 }
 
-# Makes the .ps and .afm of every plane once, as the full chain would, and
-# the command lists that the floor and the two converters are timed with.
+# Makes the .ps and .afm of one plane (ttf2pfb command CMD, upright name N,
+# slanted name SL) once, as the full chain would, and adds it to the
+# command lists that the floor and the two converters are timed with.
+prepare_plane() {
+    pdir=$1 cmd=$2 n=$3 sl=$4
+    (cd "$pdir" && $cmd && t1asm -b "$n.ps" > "$n.pfb" && type1afm "$n.pfb") > /dev/null 2>&1 ||
+        die "preparing $n failed: $cmd"
+    echo "$cmd" >> "$pdir/ttf2pfb.sh"
+    echo "type1afm $n.pfb" >> "$pdir/type1afm.sh"
+    printf 't1asm -b %s.ps > %s.pfb\nafm2tfm %s.afm\nafm2tfm %s.afm -s .167 %s.tfm\n' \
+        "$n" "$n" "$n" "$n" "$sl" >> "$pdir/floor.sh"
+}
+
+start_lists() {
+    mkdir -p "$1"
+    : > "$1/floor.sh"
+    : > "$1/ttf2pfb.sh"
+    : > "$1/type1afm.sh"
+}
+
+# The 94 compact GBK planes.
 prepare_planes() {
     pfont=$1 pdir=$2
-    mkdir -p "$pdir"
-    : > "$pdir/floor.sh"
-    : > "$pdir/ttf2pfb.sh"
-    : > "$pdir/type1afm.sh"
+    start_lists "$pdir"
     p=1
     while [ $p -le $planes ]; do
-        n=$(printf 'gbksong%02d' $p)
-        sl=$(printf 'gbksongsl%02d' $p)
-        cmd="ttf2pfb -a -pid 3 -eid 1 -gbk -force UGBK -plane $p -c -uid 4100000 -f HZSong $pfont -o $n.ps"
-        (cd "$pdir" && $cmd && t1asm -b "$n.ps" > "$n.pfb" && type1afm "$n.pfb") > /dev/null 2>&1 ||
-            die "preparing plane $p of $pfont failed"
-        echo "$cmd" >> "$pdir/ttf2pfb.sh"
-        echo "type1afm $n.pfb" >> "$pdir/type1afm.sh"
-        printf 't1asm -b %s.ps > %s.pfb\nafm2tfm %s.afm\nafm2tfm %s.afm -s .167 %s.tfm\n' \
-            "$n" "$n" "$n" "$n" "$sl" >> "$pdir/floor.sh"
+        prepare_plane "$pdir" \
+            "ttf2pfb -a -pid 3 -eid 1 -gbk -force UGBK -plane $p -c -uid 4100000 -f HZSong $pfont -o $(printf 'gbksong%02d' $p).ps" \
+            "$(printf 'gbksong%02d' $p)" "$(printf 'gbksongsl%02d' $p)"
         p=$((p + 1))
     done
+}
+
+# The Unicode blocks the font fills, as hzplanes -utf8 makes them; leaves
+# their number in DIR/count.
+prepare_blocks() {
+    pfont=$1 pdir=$2
+    start_lists "$pdir"
+    ttf2pfb -list-blocks -pid 3 -eid 1 "$pfont" > "$pdir/blocks" || die "ttf2pfb -list-blocks $pfont failed"
+    while IFS= read -r suffix; do
+        prepare_plane "$pdir" \
+            "ttf2pfb -a -pid 3 -eid 1 -force Unicode -plane $((0x$suffix)) -f HZSongUni $pfont -o unisong$suffix.ps" \
+            "unisong$suffix" "unisongsl$suffix"
+    done < "$pdir/blocks"
+    wc -l < "$pdir/blocks" > "$pdir/count"
 }
 
 # fresh_copy FROM TO PATTERN...: prepared files in a new folder. Each timed
@@ -175,6 +203,27 @@ bench_font() {
     done
 }
 
+# (a) hzplanes -utf8 and (c) the floor of the same blocks.
+bench_unicode() {
+    label=$1 font=$2
+    dir=$work/utf8-$label
+    mkdir -p "$dir"
+    echo "bench: $label -utf8: preparing the blocks" >&2
+    prepare_blocks "$font" "$dir/prep"
+    i=1
+    while [ "$i" -le "$runs" ]; do
+        echo "bench: $label -utf8: run $i of $runs" >&2
+        rm -rf "$dir/a"
+        mkdir -p "$dir/a"
+        cp "$top/hzplanes.ini" "$dir/a/"
+        (cd "$dir/a" && measure "$dir/a.txt" hzplanes -utf8 "$font" song) ||
+            die "hzplanes -utf8 $font song failed"
+        fresh_copy "$dir/prep" "$dir/c" '*.ps' '*.afm' floor.sh
+        (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
+        i=$((i + 1))
+    done
+}
+
 row() {
     [ -s "$3" ] || { printf '| %s | %s | - | - | - |\n' "$1" "$2"; return; }
     printf '| %s | %s | %s | %s | %.1f |\n' "$1" "$2" "$(median "$3" 1)" "$(median "$3" 2)" \
@@ -221,11 +270,25 @@ summary() {
         done
     fi
     echo
-    echo "Targets: (b)/(a) at least 40; (a)/(c) at most 1.3; peak of (a) under 64 MiB."
+    echo "| font | hzplanes -utf8: (a) wall s | (a) CPU s | (c) floor wall s | (c) CPU s | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
+    echo "|---|---|---|---|---|---|---|---|"
+    for entry in $unicode_fonts; do
+        label=${entry%%:*} dir=$work/utf8-${entry%%:*}
+        aw=$(median "$dir/a.txt" 1) ac=$(median "$dir/a.txt" 2) am=$(median "$dir/a.txt" 3)
+        cw=$(median "$dir/c.txt" 1) cc=$(median "$dir/c.txt" 2)
+        printf '| %s, %s blocks | %s | %s | %s | %s | %s | %s | %.1f MiB |\n' "$label" \
+            "$(cat "$dir/prep/count")" "$aw" "$ac" "$cw" "$cc" "$(ratio "$aw" "$cw")" \
+            "$(ratio "$ac" "$cc")" "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
+    done
+    echo
+    echo "Targets: (b)/(a) at least 40; (a)/(c) at most 1.3, -utf8 too; peak of (a) under 64 MiB."
 }
 
 for entry in $fonts; do
     bench_font "${entry%%:*}" "${entry#*:}"
+done
+for entry in $unicode_fonts; do
+    bench_unicode "${entry%%:*}" "${entry#*:}"
 done
 load_after=$(load)
 if [ -n "$report" ]; then
