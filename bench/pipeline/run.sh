@@ -166,6 +166,23 @@ noop_run() {
         sh -c '"$1" -c -gbk "$2" song; [ $? -eq 1 ]' sh "$2" "$font")
 }
 
+# measure_chain DIR FONT OPTION...: (a), one timed run of hzplanes in DIR/a.
+measure_chain() {
+    cdir=$1 cfont=$2
+    shift 2
+    rm -rf "$cdir/a"
+    mkdir -p "$cdir/a"
+    cp "$top/hzplanes.ini" "$cdir/a/"
+    (cd "$cdir/a" && measure "$cdir/a.txt" hzplanes "$@" "$cfont" song) ||
+        die "hzplanes $* $cfont song failed"
+}
+
+# measure_floor DIR: (c), the floor over the planes prepared in DIR/prep.
+measure_floor() {
+    fresh_copy "$1/prep" "$1/c" '*.ps' '*.afm' floor.sh
+    (cd "$1/c" && measure "$1/c.txt" sh floor.sh)
+}
+
 bench_font() {
     label=$1 font=$2
     dir=$work/$label
@@ -177,15 +194,10 @@ bench_font() {
     i=1
     while [ "$i" -le "$runs" ]; do
         echo "bench: $label: run $i of $runs" >&2
-        rm -rf "$dir/a"
-        mkdir -p "$dir/a"
-        cp "$top/hzplanes.ini" "$dir/a/"
-        (cd "$dir/a" && measure "$dir/a.txt" hzplanes -c -gbk "$font" song) ||
-            die "hzplanes -c -gbk $font song failed"
+        measure_chain "$dir" "$font" -c -gbk
         noop_run "$dir/a0" hzplanes
         [ -z "$baseline" ] || noop_run "$dir/a1" "$baseline"
-        fresh_copy "$dir/prep" "$dir/c" '*.ps' '*.afm' floor.sh
-        (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
+        measure_floor "$dir"
         fresh_copy "$dir/prep" "$dir/t" ttf2pfb.sh
         (cd "$dir/t" && measure "$dir/ttf2pfb.txt" sh ttf2pfb.sh)
         fresh_copy "$dir/prep" "$dir/m" '*.pfb' type1afm.sh
@@ -213,13 +225,8 @@ bench_unicode() {
     i=1
     while [ "$i" -le "$runs" ]; do
         echo "bench: $label -utf8: run $i of $runs" >&2
-        rm -rf "$dir/a"
-        mkdir -p "$dir/a"
-        cp "$top/hzplanes.ini" "$dir/a/"
-        (cd "$dir/a" && measure "$dir/a.txt" hzplanes -utf8 "$font" song) ||
-            die "hzplanes -utf8 $font song failed"
-        fresh_copy "$dir/prep" "$dir/c" '*.ps' '*.afm' floor.sh
-        (cd "$dir/c" && measure "$dir/c.txt" sh floor.sh)
+        measure_chain "$dir" "$font" -utf8
+        measure_floor "$dir"
         i=$((i + 1))
     done
 }
