@@ -44,4 +44,4 @@ for option in $options; do
     grep -qE "^ {7}$option( |\$)" "$scratch/options" ||
         fail "OPTIONS has no entry for $option, which the usage text names"
 done
-echo "$page: no warnings; sections complete; options:" $options
+echo "$page: no warnings; sections complete; options: $(echo "$options" | tr '\n' ' ')"

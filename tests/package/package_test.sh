@@ -63,7 +63,7 @@ mkdir -p "$work"
 
 BUILD_DIR=$work/build logged "$work/make-deb.log" "$top/scripts/make-deb.sh" "$work"
 set -- "$work"/hzplanes_*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "make-deb.sh made no single hzplanes_*.deb in $work"
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "make-deb.sh made no single hzplanes_*.deb in $work"; fi
 deb=$1
 pass "make-deb.sh: $(basename "$deb")"
 
