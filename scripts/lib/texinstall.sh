@@ -23,12 +23,19 @@ hz_private_tex() {
 # hz_register_cidmap RUN TREE
 # Files the run's cid-x.map into TREE, where `dvipdfmx -f cid-x.map` finds
 # it before TeX Live's own, and makes the Adobe CMaps its lines name
-# (UniGB-UCS2-H) findable: kpathsea finds poppler-data's only through
-# texlive-lang-cjk's links or CMAPFONTS.
+# (UniGB-UCS2-H; not `unicode`, which dvipdfmx has built in) findable:
+# kpathsea finds poppler-data's only through texlive-lang-cjk's links or
+# CMAPFONTS.
 hz_register_cidmap() {
     mkdir -p "$2/fonts/map/dvipdfmx/chinese" &&
         cp "$1/cid-x.map" "$2/fonts/map/dvipdfmx/chinese/" || return 1
-    if ! kpsewhich -progname=dvipdfmx -format=cmap UniGB-UCS2-H > /dev/null 2>&1; then
+    hz_cmaps_missing=$(awk '{ sub(/\r$/, "") } NF >= 2 && $2 != "unicode" && $2 !~ /^Identity-/ { print $2 }' \
+                           "$1/cid-x.map" | sort -u |
+                           while read -r hz_cmap; do
+                               kpsewhich -progname=dvipdfmx -format=cmap "$hz_cmap" > /dev/null 2>&1 ||
+                                   echo "$hz_cmap"
+                           done)
+    if [ -n "$hz_cmaps_missing" ]; then
         CMAPFONTS=/usr/share/poppler/cMap//:
         export CMAPFONTS
     fi
@@ -79,8 +86,11 @@ hz_typeset_ttf2pk() {
 
 # hz_font_problems FILE...: prints the lines of LaTeX logs and driver output
 # that report a font, glyph or character that could not be used; returns 1
-# when there is any.
+# when there is any. A package's or file's identification line in the log
+# ("Package: infwarerr 2019/12/03 v1.5 Providing info/warning/error
+# messages") reports nothing.
 hz_font_problems() {
-    grep -H -i -E 'missing character|font warning|not loadable|font shape|not found|mktexpk|mktextfm|could not locate|warning|error|unknown|no entry' "$@" && return 1
+    grep -H -i -E 'missing character|font warning|not loadable|font shape|not found|mktexpk|mktextfm|could not locate|warning|error|unknown|no entry' "$@" |
+        grep -v -E ':(Package|File|Document Class): [^ ]+ [0-9]{4}/[0-9]{2}/[0-9]{2}( |$)' && return 1
     return 0
 }

@@ -1,20 +1,24 @@
 // glyphpage: writes the typesetting tests' page and checks what the TeX
 // drivers made of it.
 //
-//   glyphpage tex-cjk TABLE FACE OUT.tex
-//   glyphpage tex-gb  TABLE FACE OUT.tex
-//   glyphpage tex-raw TABLE UPRIGHT_FAMILY SLANTED_FAMILY OUT.tex
-//   glyphpage planes  TABLE cjk|gb|raw
-//   glyphpage check   TABLE cjk|gb|raw PAGE.pgm FONT.ttf DPI
+//   glyphpage tex-cjk  TABLE FACE OUT.tex
+//   glyphpage tex-gb   TABLE FACE OUT.tex
+//   glyphpage tex-utf8 TABLE FACE OUT.tex
+//   glyphpage tex-raw  TABLE UPRIGHT_FAMILY SLANTED_FAMILY OUT.tex
+//   glyphpage planes   TABLE KIND
+//   glyphpage check    TABLE KIND PAGE.pgm FONT.ttf DPI
 //                     [--face N] [--slants-upright] [--search PX] [--verbose]
 //                     [--negative] [--shift PX] [--rotate N]
 // --face N: the face of a collection the page must show (default 0).
 // --search PX: look for each glyph up to PX pixels from its place (default
 // 1; bitmap fonts need more).
 // --negative turns the check into a self-test of its tolerance: with the
-// expected origins moved by PX pixels (both axes) or every cell expecting the
-// glyph N table entries on, no cell may pass.
-//   glyphpage text    TABLE cjk|gb|raw TEXT.txt
+// expected origins moved by PX pixels (both axes) from where each cell's
+// glyph was found, or every cell expecting the glyph N table entries on, no
+// cell may pass.
+//   glyphpage text     TABLE KIND TEXT.txt
+// KIND: cjk, gb, raw or utf8, the page that tex-KIND writes. A utf8 page
+// takes a table of Unicode values alone; the others need GBK codes.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,7 +32,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: glyphpage tex-cjk|tex-gb TABLE FACE OUT | tex-raw TABLE UP SL OUT"
+                 "usage: glyphpage tex-cjk|tex-gb|tex-utf8 TABLE FACE OUT | tex-raw TABLE UP SL OUT"
                  " | planes TABLE KIND | check TABLE KIND PGM FONT DPI [opts]"
                  " | text TABLE KIND TXT\n");
     return 2;
@@ -52,6 +56,8 @@ bool parseKind(const std::string& word, PageKind* kind) {
         *kind = PageKind::CjkGb;
     else if (word == "raw")
         *kind = PageKind::Raw;
+    else if (word == "utf8")
+        *kind = PageKind::Utf8;
     else
         return false;
     return true;
@@ -89,27 +95,19 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "glyphpage: %s\n", error.c_str());
         return 2;
     }
-    if (command == "tex-cjk" && args.size() == 4) {
-        PageLayout layout = makeLayout(PageKind::Cjk, table.size());
-        return writeFile(args[3], cjkDocument(layout, table, args[2])) ? 0 : 2;
-    }
-    if (command == "tex-gb" && args.size() == 4) {
-        for (const GlyphEntry& e : table) {
-            if (isGb2312(e.gbk)) continue;
-            std::fprintf(stderr, "glyphpage: %s: %04X is no GB 2312 code\n", args[1].c_str(),
-                         e.gbk);
-            return 2;
-        }
-        PageLayout layout = makeLayout(PageKind::CjkGb, table.size());
-        return writeFile(args[3], cjkDocument(layout, table, args[2])) ? 0 : 2;
-    }
-    if (command == "tex-raw" && args.size() == 5) {
-        PageLayout layout = makeLayout(PageKind::Raw, table.size());
-        return writeFile(args[4], rawDocument(layout, table, args[2], args[3])) ? 0 : 2;
-    }
     PageKind kind;
-    if (!parseKind(args[2], &kind)) return usage();
+    bool tex = command.compare(0, 4, "tex-") == 0;
+    if (!parseKind(tex ? command.substr(4) : args[2], &kind)) return usage();
+    if (!tableFits(kind, table, &error)) {
+        std::fprintf(stderr, "glyphpage: %s: %s\n", args[1].c_str(), error.c_str());
+        return 2;
+    }
     PageLayout layout = makeLayout(kind, table.size());
+    if (tex && kind == PageKind::Raw && args.size() == 5)
+        return writeFile(args[4], rawDocument(layout, table, args[2], args[3])) ? 0 : 2;
+    if (tex && kind != PageKind::Raw && args.size() == 4)
+        return writeFile(args[3], cjkDocument(layout, table, args[2])) ? 0 : 2;
+    if (tex) return usage();
     if (command == "planes" && args.size() == 3) {
         std::printf("%zu\n", planeCount(layout, table));
         return 0;

@@ -331,8 +331,15 @@ int checkPage(const PageLayout& layout, const std::vector<GlyphEntry>& table,
         const Shape& shape = layout.shapes[c.shape];
         size_t expected = (c.glyph + options.rotate) % table.size();
         bool slanted = shape.slanted && !options.slantsUpright;
-        Point at{origin.x + c.xBp * pxPerBp + options.shiftPx,
-                 origin.y - c.yBp * pxPerBp + options.shiftPx};
+        Point at{origin.x + c.xBp * pxPerBp, origin.y - c.yBp * pxPerBp};
+        if (options.shiftPx != 0) {
+            // Moved from where the cell's own glyph was found: a route that
+            // places its glyphs half a pixel off must not shorten the move.
+            at = scoreCell(face, img, glyphs, c.glyph, shape, slanted, at, pxPerBp, boldShiftPx,
+                           options.searchPx)
+                     .at;
+            at.x += options.shiftPx, at.y += options.shiftPx;
+        }
         CellScore s = scoreCell(face, img, glyphs, expected, shape, slanted, at, pxPerBp,
                                 boldShiftPx, options.searchPx);
         ink[i] = s.ink;

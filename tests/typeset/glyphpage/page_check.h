@@ -15,7 +15,7 @@ struct CheckOptions {
     // outline fonts land within a pixel; the PK bitmaps ttf2pk makes sit up
     // to two pixels (at 300 dpi) off the outline's place.
     double searchPx = 1.0;
-    double shiftPx = 0;     // move every expected origin (self-test)
+    double shiftPx = 0;     // move every origin from where its glyph is (self-test)
     size_t rotate = 0;      // expect the glyph N entries later (self-test)
     bool negative = false;  // self-test: succeed only if every cell fails
     bool verbose = false;

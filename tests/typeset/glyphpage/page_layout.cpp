@@ -1,5 +1,6 @@
 #include "page_layout.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -48,6 +49,18 @@ unsigned compactGbPlane(unsigned code) {
     return ((lead - 0xA1) * 94 + (trail - 0xA1)) / 256 + 1;
 }
 
+// A whole field of hex digits, or ULONG_MAX.
+unsigned long hexField(const std::string& field) {
+    if (field.empty() || field.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return ULONG_MAX;
+    return std::stoul(field, nullptr, 16);
+}
+
+bool isGb2312(unsigned code) {
+    unsigned lead = code >> 8, trail = code & 0xFF;
+    return lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
 std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -84,12 +97,32 @@ bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table, std
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
-        unsigned gbk = 0, uni = 0;
-        if (std::sscanf(line.c_str(), "%x %x", &gbk, &uni) != 2 || gbk < 0x8140 || gbk > 0xFEFE) {
-            *error = path + ":" + std::to_string(lineNo) + ": bad entry";
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        for (std::string w; std::getline(words, w, '\t');) fields.push_back(w);
+        GlyphEntry e;
+        unsigned long uni = 0;
+        bool ok = fields.size() == 2 || fields.size() == 3;
+        if (ok && fields.size() == 3) {
+            unsigned long gbk = hexField(fields[0]);
+            ok = gbk >= 0x8140 && gbk <= 0xFEFE;
+            e.gbk = unsigned(gbk);
+        }
+        if (ok) {
+            uni = hexField(fields[fields.size() - 2]);
+            ok = uni > 0 && uni <= 0x10FFFF;
+        }
+        if (ok) {
+            e.unicode = char32_t(uni);
+            e.utf8 = toUtf8(e.unicode);
+            ok = fields.back() == e.utf8;
+        }
+        if (!ok) {
+            *error = path + ":" + std::to_string(lineNo) +
+                     ": bad entry (GBK, Unicode and the character, or Unicode and the character)";
             return false;
         }
-        table->push_back({gbk, char32_t(uni), toUtf8(char32_t(uni))});
+        table->push_back(e);
     }
     if (table->empty()) {
         *error = path + ": no entries";
@@ -98,9 +131,17 @@ bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table, std
     return true;
 }
 
-bool isGb2312(unsigned code) {
-    unsigned lead = code >> 8, trail = code & 0xFF;
-    return lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+bool tableFits(PageKind kind, const std::vector<GlyphEntry>& table, std::string* error) {
+    if (kind == PageKind::Utf8) return true;
+    for (const GlyphEntry& e : table) {
+        if (e.gbk != 0 && (kind != PageKind::CjkGb || isGb2312(e.gbk))) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "U+%04X has no %s code in the table", unsigned(e.unicode),
+                      kind == PageKind::CjkGb ? "GB 2312" : "GBK");
+        *error = buf;
+        return false;
+    }
+    return true;
 }
 
 PageLayout makeLayout(PageKind kind, size_t glyphCount) {
@@ -134,17 +175,23 @@ PageLayout makeLayout(PageKind kind, size_t glyphCount) {
 
 std::string cjkDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
                         const std::string& face) {
+    bool utf8 = layout.kind == PageKind::Utf8;
+    const char* encoding = utf8 ? "UTF8" : layout.kind == PageKind::CjkGb ? "GB" : "GBK";
     std::ostringstream out;
-    out << preamble() << "\\usepackage{CJK}\n"
+    out << preamble() << (utf8 ? "\\usepackage{CJKutf8}\n" : "\\usepackage{CJK}\n")
         << "\\begin{document}\n\\noindent\n"
-        << "\\begin{CJK}{" << (layout.kind == PageKind::CjkGb ? "GB" : "GBK") << "}{" << face
-        << "}%\n"
+        << "\\begin{CJK}{" << encoding << "}{" << face << "}%\n"
         << "\\fontsize{" << number(kFontSizePt) << "}{24}\\selectfont\n"
         << pictureStart(layout);
     for (const Cell& c : layout.cells) {
-        unsigned code = table[c.glyph].gbk;
+        const GlyphEntry& e = table[c.glyph];
         out << "\\put(" << number(c.xBp) << "," << number(c.yBp) << "){"
-            << layout.shapes[c.shape].latex << " " << char(code >> 8) << char(code & 0xFF) << "}\n";
+            << layout.shapes[c.shape].latex << " ";
+        if (utf8)
+            out << e.utf8;
+        else
+            out << char(e.gbk >> 8) << char(e.gbk & 0xFF);
+        out << "}\n";
     }
     out << "\\end{picture}%\n\\end{CJK}\n\\end{document}\n";
     return out.str();
@@ -181,6 +228,7 @@ size_t planeCount(const PageLayout& layout, const std::vector<GlyphEntry>& table
         unsigned code = table[c.glyph].gbk;
         planes.insert(layout.kind == PageKind::Cjk     ? compactPlane(code)
                       : layout.kind == PageKind::CjkGb ? compactGbPlane(code)
+                      : layout.kind == PageKind::Utf8  ? unsigned(table[c.glyph].unicode >> 8)
                                                        : code >> 8);
     }
     return planes.size();

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct GlyphEntry {
-    unsigned gbk = 0;      // two-byte GBK code, lead byte high
+    unsigned gbk = 0;      // two-byte GBK code, lead byte high; 0 in a Unicode table
     char32_t unicode = 0;  // what the TrueType font's cmap is asked for
     std::string utf8;      // the character as pdftotext should give it back
 };
@@ -27,8 +27,9 @@ struct Cell {
 };
 
 // Cjk: the CJK package's GBK encoding (C19); CjkGb: its GB encoding (C10),
-// the compact GB 2312 planes; Raw: subfonts loaded by name.
-enum class PageKind { Cjk, CjkGb, Raw };
+// the compact GB 2312 planes; Raw: subfonts loaded by name; Utf8: its UTF8
+// encoding (C70) through CJKutf8, one subfont per Unicode block.
+enum class PageKind { Cjk, CjkGb, Raw, Utf8 };
 
 struct PageLayout {
     PageKind kind = PageKind::Cjk;
@@ -47,18 +48,21 @@ constexpr double kCellAboveBp = 19.0;
 constexpr double kCellBelowBp = 4.0;
 constexpr double kBoldShiftEm = 0.015;  // the CJK package's \CJKboldshift
 
-// Reads "GBKHEX<TAB>UNICODEHEX<TAB>char" lines; '#' starts a comment line.
-// Returns false with a message in *error.
+// Reads "GBKHEX<TAB>UNICODEHEX<TAB>char" lines, or "UNICODEHEX<TAB>char"
+// lines (a Unicode table, for Utf8 pages only); '#' starts a comment line.
+// The character must be the one the Unicode value names. Returns false
+// with a message in *error.
 bool readGlyphTable(const std::string& path, std::vector<GlyphEntry>* table, std::string* error);
 
-// A code of GB 2312 (rows A1..F7, cells A1..FE), which GBK shares.
-bool isGb2312(unsigned code);
+// Whether every entry has what a page of KIND needs: a GBK code (a code of
+// GB 2312, rows A1..F7, cells A1..FE, for CjkGb) except on a Utf8 page.
+bool tableFits(PageKind kind, const std::vector<GlyphEntry>& table, std::string* error);
 
 PageLayout makeLayout(PageKind kind, size_t glyphCount);
 
-// CJK page: a LaTeX document with \begin{CJK}{GBK}{FACE} (GBK-encoded) or,
-// for CjkGb, \begin{CJK}{GB}{FACE} (GB 2312-encoded; every code of the
-// table must then be one of GB 2312).
+// CJK page: a LaTeX document with \begin{CJK}{GBK}{FACE} (GBK-encoded),
+// for CjkGb \begin{CJK}{GB}{FACE} (GB 2312-encoded), for Utf8 CJKutf8's
+// \begin{CJK}{UTF8}{FACE} (UTF-8).
 std::string cjkDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
                         const std::string& face);
 
@@ -67,5 +71,6 @@ std::string cjkDocument(const PageLayout& layout, const std::vector<GlyphEntry>&
 std::string rawDocument(const PageLayout& layout, const std::vector<GlyphEntry>& table,
                         const std::string& uprightFamily, const std::string& slantedFamily);
 
-// Number of distinct planes (font files) the page draws from.
+// Number of distinct planes (font files) the page draws from: for Utf8,
+// Unicode blocks.
 size_t planeCount(const PageLayout& layout, const std::vector<GlyphEntry>& table);
