@@ -21,6 +21,11 @@ void onInterrupt(int) {
     _exit(2);
 }
 
+// Raised by onWatchedSignal, read by the main flow.
+volatile sig_atomic_t interruptRaised = 0;
+
+void onWatchedSignal(int) { interruptRaised = 1; }
+
 }  // namespace
 
 void installInterruptHandler(const char* scratchFile, const char* message) {
@@ -34,3 +39,20 @@ void installInterruptHandler(const char* scratchFile, const char* message) {
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
 }
+
+void watchForInterrupt() {
+    const int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int watched : watchedSignals) {
+        struct sigaction current {};
+        sigaction(watched, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onWatchedSignal;
+        sigemptyset(&action.sa_mask);
+        // Reads and waits go on; the flag is looked at when they are done.
+        action.sa_flags = SA_RESTART;
+        sigaction(watched, &action, nullptr);
+    }
+}
+
+bool interruptRequested() { return interruptRaised != 0; }

@@ -19,6 +19,17 @@ BOOL WINAPI onInterrupt(DWORD event) {
     endInterruptedRun();
 }
 
+// Set by the console handler's thread or by the main flow, read by the
+// main flow; watching is set once before the handler is installed.
+volatile LONG interruptRaised = 0;
+bool watching = false;
+
+BOOL WINAPI onWatchedEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    InterlockedExchange(&interruptRaised, 1);
+    return TRUE;
+}
+
 }  // namespace
 
 // The system runs the console handler on a thread of its own while the main
@@ -53,3 +64,15 @@ void installInterruptHandler(const char* scratchFile, const char* message) {
     }
     SetConsoleCtrlHandler(onInterrupt, TRUE);
 }
+
+void noteInterruptedCommand() {
+    if (!watching) endInterruptedRun();
+    InterlockedExchange(&interruptRaised, 1);
+}
+
+void watchForInterrupt() {
+    watching = true;
+    SetConsoleCtrlHandler(onWatchedEvent, TRUE);
+}
+
+bool interruptRequested() { return InterlockedCompareExchange(&interruptRaised, 0, 0) != 0; }

@@ -8,3 +8,12 @@
 // the moment the handler is entered. Output files are flushed line by line by
 // their writers, so nothing written before the interrupt is lost.
 void installInterruptHandler(const char* scratchFile, const char* message);
+
+// For a program that cleans up after itself instead: an interrupt only
+// raises a flag, which the program reads between its steps and then ends in
+// its own way. Interrupts are Ctrl+C, on POSIX also SIGTERM and SIGHUP, on
+// Windows also Ctrl+Break; a signal ignored when the program started (as
+// under nohup) stays ignored. A tool running at that moment gets the
+// interrupt itself, from the same terminal or console, and ends.
+void watchForInterrupt();
+bool interruptRequested();

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,30 +76,49 @@ struct ChildPlan {
     std::vector<char*> argv;
     std::vector<const char*> places;
     int standardOutput = -1;  // dup2'ed onto descriptor 1; -1: inherited
+    int standardError = -1;   // dup2'ed onto descriptor 2; -1: inherited
+    bool errorToOutput = false;
     int closeInChild = -1;
     sigset_t signalMask;  // ours, restored in the child before exec
 };
+
+// The signals a program here may catch: SIGINT always, SIGTERM and SIGHUP
+// when it only notes an interrupt (interrupt.h).
+const int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Puts descriptor from onto onto, or (already there) lets it survive exec.
+bool placeDescriptor(int from, int onto) {
+    if (from == onto) return fcntl(onto, F_SETFD, 0) == 0;
+    return dup2(from, onto) >= 0;
+}
 
 bool isSearchFailure(int error) {
     return error == ENOENT || error == ENOTDIR || error == EACCES || error == ESTALE ||
            error == ENODEV || error == ETIMEDOUT;
 }
 
-// Runs in the vfork child. SIGINT, the one signal the program catches, gets
-// its default action before signals are let through again: a Ctrl+C in the
+// Runs in the vfork child. Every signal the program catches gets its
+// default action before signals are let through again: a Ctrl+C in the
 // moment before exec ends the child, not our handler in its borrowed
-// memory. The exec gives the tool default handling of every caught signal.
+// memory. A signal that is ignored stays so, as the shell leaves it. The
+// exec gives the tool default handling of every caught signal.
 [[noreturn]] void startInChild(const ChildPlan& plan, volatile int& startError) {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
-    sigaction(SIGINT, &byDefault, nullptr);
-    // A tool whose standard output could not be put in place must not run
-    // writing into ours.
-    bool placed = true;
-    if (plan.standardOutput == STDOUT_FILENO) {
-        placed = fcntl(STDOUT_FILENO, F_SETFD, 0) == 0;
-    } else if (plan.standardOutput >= 0) {
-        placed = dup2(plan.standardOutput, STDOUT_FILENO) >= 0;
+    for (int caught : kCaughtSignals) {
+        struct sigaction current {};
+        sigaction(caught, nullptr, &current);
+        if (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN) {
+            sigaction(caught, &byDefault, nullptr);
+        }
+    }
+    // A tool whose standard output or error could not be put in place must
+    // not run writing into ours.
+    bool placed = plan.standardOutput < 0 || placeDescriptor(plan.standardOutput, STDOUT_FILENO);
+    if (placed && plan.errorToOutput) {
+        placed = dup2(STDOUT_FILENO, STDERR_FILENO) >= 0;
+    } else if (placed && plan.standardError >= 0) {
+        placed = placeDescriptor(plan.standardError, STDERR_FILENO);
     }
     if (!placed) {
         startError = errno;
@@ -127,7 +147,8 @@ bool isSearchFailure(int error) {
 // our page tables; posix_spawnp visits every signal's disposition and maps a
 // stack of its own for each start. The child stays in our process group, so
 // the terminal's Ctrl+C reaches it too.
-bool spawnTool(const ToolCommand& command, int standardOutput, int closeInChild, pid_t& pid) {
+bool spawnTool(const ToolCommand& command, int standardOutput, int standardError, int closeInChild,
+               pid_t& pid) {
     if (command.words.empty()) return false;
     reapEndedCommands();
     std::vector<std::string> words = command.words;
@@ -137,6 +158,8 @@ bool spawnTool(const ToolCommand& command, int standardOutput, int closeInChild,
     plan.argv.push_back(nullptr);
     for (const std::string& place : places) plan.places.push_back(place.c_str());
     plan.standardOutput = standardOutput;
+    plan.standardError = standardError;
+    plan.errorToOutput = command.errorToOutput;
     plan.closeInChild = closeInChild;
     sigset_t all;
     sigfillset(&all);
@@ -159,6 +182,41 @@ int openOutputFile(const std::string& path) {
     return fd;
 }
 
+// The files of the command's redirections, opened as the shell opens them;
+// -1 where there is none.
+struct Redirections {
+    int output = -1;
+    int error = -1;
+};
+
+bool openRedirections(const ToolCommand& command, bool withOutput, Redirections& opened) {
+    if (withOutput && !command.outputFile.empty()) {
+        opened.output = openOutputFile(command.outputFile);
+        if (opened.output < 0) return false;
+    }
+    if (!command.errorFile.empty()) {
+        opened.error = openOutputFile(command.errorFile);
+        if (opened.error < 0) return false;
+    }
+    return true;
+}
+
+void closeRedirections(Redirections& opened) {
+    if (opened.output >= 0) close(opened.output);
+    if (opened.error >= 0) close(opened.error);
+    opened = Redirections{};
+}
+
+// A pipe whose reading end the tools do not inherit: were a tool to hold
+// it too, the pipe would stay open after the reader closed it.
+bool makeOutputPipe(int ends[2]) {
+    if (pipe(ends) != 0) return false;
+    if (fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0) return true;
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+}
+
 }  // namespace
 
 std::string quoteCommandValue(const std::string& value) {
@@ -177,30 +235,27 @@ std::string quoteCommandValue(const std::string& value) {
 }
 
 int runShellCommand(const ToolCommand& command) {
-    int output = -1;
-    if (!command.outputFile.empty()) {
-        output = openOutputFile(command.outputFile);
-        if (output < 0) return -1;
+    Redirections opened;
+    if (!openRedirections(command, true, opened)) {
+        closeRedirections(opened);
+        return -1;
     }
     pid_t pid = 0;
-    bool started = spawnTool(command, output, -1, pid);
-    if (output >= 0) close(output);
+    bool started = spawnTool(command, opened.output, opened.error, -1, pid);
+    closeRedirections(opened);
     return started ? waitForChild(pid) : -1;
 }
 
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     int ends[2];
-    if (pipe(ends) != 0) return false;
-    // Were the tool to hold the reading end too, the pipe would stay open
-    // after closeCommandOutput.
-    if (fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    pid_t pid = 0;
+    if (!makeOutputPipe(ends)) return false;
+    Redirections opened;
     // A tool that can't be started leaves the pipe empty, as the shell did.
-    spawnTool(command, ends[1], ends[1], pid);
+    pid_t pid = 0;
+    if (openRedirections(command, false, opened)) {
+        spawnTool(command, ends[1], opened.error, ends[1], pid);
+    }
+    closeRedirections(opened);
     close(ends[1]);
     output.stream = fdopen(ends[0], "r");
     if (output.stream == nullptr) {
@@ -215,4 +270,43 @@ void closeCommandOutput(CommandOutput& output) {
     if (output.stream != nullptr) std::fclose(output.stream);
     output.stream = nullptr;
     reapEndedCommands();
+}
+
+int runForOutput(const ToolCommand& command, std::string& output) {
+    output.clear();
+    int ends[2];
+    if (!makeOutputPipe(ends)) return -1;
+    Redirections opened;
+    pid_t pid = 0;
+    bool started = openRedirections(command, false, opened) &&
+                   spawnTool(command, ends[1], opened.error, ends[1], pid);
+    closeRedirections(opened);
+    close(ends[1]);
+    char piece[4096];
+    for (;;) {
+        ssize_t got = read(ends[0], piece, sizeof piece);
+        if (got > 0) {
+            output.append(piece, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(ends[0]);
+    return started ? waitForChild(pid) : -1;
+}
+
+std::string findProgram(const std::string& name) {
+    if (name.empty()) return std::string();
+    for (const std::string& place : programPlaces(name)) {
+        struct stat info {};
+        if (stat(place.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(place.c_str(), X_OK) == 0) {
+            return place;
+        }
+    }
+    return std::string();
+}
+
+bool setToolEnvironment(const std::string& name, const std::string& value) {
+    return setenv(name.c_str(), value.c_str(), 1) == 0;
 }

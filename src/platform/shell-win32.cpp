@@ -86,15 +86,16 @@ std::string environmentValue(const char* name) {
     return value;
 }
 
-// The program in the directories of PATH; empty when it is not there.
-std::string findOnSearchPath(const char* program) {
+// The program in the directories of PATH, with the extension added when
+// its name has none; empty when it is not there.
+std::string findOnSearchPath(const char* program, const char* extension = nullptr) {
     std::string path = environmentValue("PATH");
     if (path.empty()) return std::string();
     std::string found(MAX_PATH, '\0');
-    DWORD length = SearchPathA(path.c_str(), program, nullptr, MAX_PATH, found.data(), nullptr);
+    DWORD length = SearchPathA(path.c_str(), program, extension, MAX_PATH, found.data(), nullptr);
     if (length >= MAX_PATH) {
         found.assign(length, '\0');
-        length = SearchPathA(path.c_str(), program, nullptr, length, found.data(), nullptr);
+        length = SearchPathA(path.c_str(), program, extension, length, found.data(), nullptr);
     }
     found.resize(length < found.size() ? length : 0);
     return found;
@@ -164,12 +165,6 @@ bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
     return startProgram(tried, arguments, standardOutput, started);
 }
 
-bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
-                      PROCESS_INFORMATION& started) {
-    std::string tried;
-    return startInterpreter(commandLine, standardOutput, started, tried);
-}
-
 std::string systemMessage(DWORD error) {
     char* text = nullptr;
     DWORD length = FormatMessageA(
@@ -213,16 +208,19 @@ int runThroughInterpreter(const std::string& commandLine) {
     // The same Ctrl+C reached this process, but its handler runs on a
     // thread the system may not have started yet; the run must not go on
     // to its next step meanwhile.
-    if (status == STATUS_CONTROL_C_EXIT) endInterruptedRun();
+    if (status == STATUS_CONTROL_C_EXIT) noteInterruptedCommand();
     return static_cast<int>(status);
 }
 
-bool openLineOutput(const std::string& commandLine, CommandOutput& output) {
+// Starts the interpreter on the line with its standard output on a pipe,
+// whose reading end comes back in readEnd; interpreter names the one that
+// was started or tried last.
+bool startWithOutputPipe(const std::string& commandLine, HANDLE& readEnd,
+                         PROCESS_INFORMATION& started, std::string& interpreter) {
     SECURITY_ATTRIBUTES attributes;
     ZeroMemory(&attributes, sizeof attributes);
     attributes.nLength = sizeof attributes;
     attributes.bInheritHandle = TRUE;
-    HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (CreatePipe(&readEnd, &writeEnd, &attributes, 0) == 0) return false;
     // Were the children to hold the reading end too, the pipe would stay
@@ -233,14 +231,21 @@ bool openLineOutput(const std::string& commandLine, CommandOutput& output) {
         CloseHandle(writeEnd);
         return false;
     }
-    PROCESS_INFORMATION started;
-    bool running = startInterpreter(commandLine, writeEnd, started);
+    bool running = startInterpreter(commandLine, writeEnd, started, interpreter);
     // Only the child may keep the writing end, or the output never ends.
+    // The start's error outlives the closing for the caller's report.
+    DWORD error = GetLastError();
     CloseHandle(writeEnd);
-    if (!running) {
-        CloseHandle(readEnd);
-        return false;
-    }
+    if (!running) CloseHandle(readEnd);
+    SetLastError(error);
+    return running;
+}
+
+bool openLineOutput(const std::string& commandLine, CommandOutput& output) {
+    HANDLE readEnd = nullptr;
+    PROCESS_INFORMATION started;
+    std::string interpreter;
+    if (!startWithOutputPipe(commandLine, readEnd, started, interpreter)) return false;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
     int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(readEnd), _O_RDONLY | _O_TEXT);
@@ -269,4 +274,41 @@ bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
 void closeCommandOutput(CommandOutput& output) {
     if (output.stream != nullptr) std::fclose(output.stream);
     output.stream = nullptr;
+}
+
+int runForOutput(const ToolCommand& command, std::string& output) {
+    output.clear();
+    HANDLE readEnd = nullptr;
+    PROCESS_INFORMATION started;
+    std::string interpreter;
+    if (!startWithOutputPipe(command.line, readEnd, started, interpreter)) {
+        reportUnstartedInterpreter(interpreter, GetLastError());
+        return -1;
+    }
+    CloseHandle(started.hThread);
+    std::string raw;
+    char piece[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, piece, sizeof piece, &got, nullptr) != 0 && got > 0) {
+        raw.append(piece, got);
+    }
+    CloseHandle(readEnd);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 0;
+    if (GetExitCodeProcess(started.hProcess, &status) == 0) status = static_cast<DWORD>(-1);
+    CloseHandle(started.hProcess);
+    // As the text-mode stream of openCommandOutput reads it.
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        if (raw[at] != '\r' || at + 1 == raw.size() || raw[at + 1] != '\n') output += raw[at];
+    }
+    if (status == STATUS_CONTROL_C_EXIT) noteInterruptedCommand();
+    return static_cast<int>(status);
+}
+
+std::string findProgram(const std::string& name) {
+    return name.empty() ? std::string() : findOnSearchPath(name.c_str(), ".exe");
+}
+
+bool setToolEnvironment(const std::string& name, const std::string& value) {
+    return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
 }

@@ -4,41 +4,62 @@
 
 namespace {
 
+// Where a redirection of the template sends a stream.
+enum class Redirection { none, output, error };
+
 // Collects the words of a tool's command while its template is filled.
 struct WordCollector {
     std::vector<std::string> words;
     std::string outputFile;
+    std::string errorFile;
+    bool errorToOutput = false;
     std::string word;
-    bool redirects = false;      // the word began with the template's own '>'
-    bool targetFollows = false;  // a lone '>' was the word before
+    // The word began with the template's own '>' or "2>".
+    Redirection redirects = Redirection::none;
+    // A lone '>' or "2>" was the word before.
+    Redirection targetFollows = Redirection::none;
     bool started = false;
+    bool valueInWord = false;
 
     void addLiteral(char c) {
-        if (!started && c == '>') redirects = true;
+        if (c == '>' && !started) {
+            redirects = Redirection::output;
+        } else if (c == '>' && !valueInWord && word == "2") {
+            redirects = Redirection::error;
+        }
         started = true;
         word += c;
     }
 
     void addValue(const std::string& value) {
         started = true;
+        valueInWord = true;
         word += value;
     }
 
+    std::string& target(Redirection redirection) {
+        return redirection == Redirection::output ? outputFile : errorFile;
+    }
+
     void finish() {
-        if (redirects && word == ">") {
-            targetFollows = true;
-        } else if (redirects) {
-            outputFile = word.substr(1);
-        } else if (targetFollows && !word.empty()) {
-            outputFile = word;
-            targetFollows = false;
+        const std::size_t markerLength = redirects == Redirection::error ? 2 : 1;
+        if (redirects == Redirection::error && word == "2>&1") {
+            errorToOutput = true;
+        } else if (redirects != Redirection::none && word.size() == markerLength) {
+            targetFollows = redirects;
+        } else if (redirects != Redirection::none) {
+            target(redirects) = word.substr(markerLength);
+        } else if (targetFollows != Redirection::none && !word.empty()) {
+            target(targetFollows) = word;
+            targetFollows = Redirection::none;
         } else if (!word.empty()) {
             // A word that was only an empty value vanishes, as it does in the shell.
             words.push_back(word);
         }
         word.clear();
-        redirects = false;
+        redirects = Redirection::none;
         started = false;
+        valueInWord = false;
     }
 };
 
@@ -68,6 +89,8 @@ ToolCommand composeToolCommand(const std::string& commandTemplate,
     words.finish();
     command.words = std::move(words.words);
     command.outputFile = std::move(words.outputFile);
+    command.errorFile = std::move(words.errorFile);
+    command.errorToOutput = words.errorToOutput;
     return command;
 }
 

@@ -19,12 +19,16 @@ std::string quoteCommandValue(const std::string& value);
 // gets it (what the verbose echo shows) and the same command as the words
 // of the tool's argument vector. Each value is part of the template word it
 // stands in, blanks and all; a word that is nothing but an empty value is
-// left out. The template's "> FILE" is not among the words: outputFile
-// names the file that gets the tool's standard output (empty: none).
+// left out. The template's redirections are not among the words: "> FILE"
+// names the file that gets the tool's standard output (outputFile; empty:
+// none), "2> FILE" the one that gets its standard error (errorFile), and
+// "2>&1" sends its standard error where its standard output goes.
 struct ToolCommand {
     std::string line;
     std::vector<std::string> words;
     std::string outputFile;
+    std::string errorFile;
+    bool errorToOutput = false;
 };
 
 ToolCommand composeToolCommand(const std::string& commandTemplate,
@@ -51,3 +55,17 @@ bool openCommandOutput(const ToolCommand& command, CommandOutput& output);
 // command: one still writing finds the pipe closed. A command that has
 // ended by then, or by the next tool start, is reaped without blocking.
 void closeCommandOutput(CommandOutput& output);
+
+// Runs the command, collects what it writes to its standard output (line
+// ends as a text stream reads them) and waits for it. Returns the status
+// as runShellCommand does: 0 when the command succeeded, -1 when it could
+// not be started (reported as there).
+int runForOutput(const ToolCommand& command, std::string& output);
+
+// The program a command naming it would start from the search path (PATH;
+// on Windows NAME.exe), as "command -v" finds it; empty when there is none.
+std::string findProgram(const std::string& name);
+
+// Sets a variable of the environment that the tools started from here on
+// inherit.
+bool setToolEnvironment(const std::string& name, const std::string& value);

@@ -322,6 +322,52 @@ crlf)
     [ "$(lines_of gbksong "$(cjkmap_of "$scratch/tree")" | wc -l)" -eq $((94 * 2)) ] ||
         fail "the lines of a CR LF cjk.map are not the family's"
     ;;
+utf8)
+    # A Unicode family (hzplanes -utf8: a subfont per block the font fills,
+    # here three, one above U+FFFF) beside the GB family of the same face
+    # key: each is whole, its font definition file goes to its encoding's
+    # folder, and a newer run of it replaces its lines.
+    printf '#!/bin/sh\n[ "$1" = -list-blocks ] && printf "00\\n4e\\n020b\\n"\nexit 0\n' \
+        > "$scratch/bin/ttf2pfb"
+    chmod +x "$scratch/bin/ttf2pfb"
+    font=$(fake_font song.ttf)
+    make_run "$scratch/run" old OLD -c -gbk "$font" song
+    make_run "$scratch/run" old OLD -utf8 "$font" song
+    install_ok "$scratch/run" --tree "$scratch/tree" --font "$font"
+    grep -qx "unisong: 3 subfonts in $scratch/tree (c70song.fd for UTF8, unisong.map for pdfTeX and dvipdfmx, cjk.map for dvips)" \
+        "$scratch/run/install.out" || fail "no line for unisong: $(cat "$scratch/run/install.out")"
+    grep -q 'gbksong: 94 subfonts in' "$scratch/run/install.out" || fail "gbksong not installed"
+    ! grep -q 'only 3 subfonts' "$scratch/run/install.err" || fail "three blocks taken for a run ended early"
+    for f in tex/latex/CJK/UTF8/c70song.fd tex/latex/CJK/GB/c19song.fd \
+             fonts/type1/chinese/unisong/unisong020b.pfb fonts/tfm/chinese/unisong/unisongsl4e.tfm \
+             fonts/enc/chinese/unisong/unisong00.enc fonts/map/pdftex/chinese/unisong.map; do
+        [ -s "$scratch/tree/$f" ] || fail "$f not in the tree"
+    done
+    one_line_per_name "$scratch/tree" $((94 * 2 + 3 * 2))
+    make_run "$scratch/new" new NEW -utf8 "$font" song
+    install_ok "$scratch/new" --tree "$scratch/tree" --font "$font"
+    one_line_per_name "$scratch/tree" $((94 * 2 + 3 * 2))
+    [ "$(grep -c '^unisong.* NEW' "$(cjkmap_of "$scratch/tree")")" -eq 6 ] ||
+        fail "the newer run's lines do not replace the older ones of unisong"
+    grep -q '^new ' "$scratch/tree/fonts/type1/chinese/unisong/unisong020b.pfb" ||
+        fail "unisong020b.pfb is not the newer run's"
+    ;;
+interrupt)
+    # Ctrl+C while a TeX tool runs (here mktexlsr, which interrupts its
+    # caller): exit 130, and neither the staging folder nor the temporary
+    # folder stays behind; the family moved into place before stays.
+    make_run "$scratch/run" i HZ -c -gbk "$(fake_font song.ttf)" song
+    printf '#!/bin/sh\nkill -INT $PPID\nexit 1\n' > "$scratch/bin/mktexlsr"
+    chmod +x "$scratch/bin/mktexlsr"
+    mkdir -p "$scratch/tree" "$scratch/tmp"
+    : > "$scratch/tree/ls-R"
+    TMPDIR=$scratch/tmp install "$scratch/run" --tree "$scratch/tree" --font "$scratch/fonts/song.ttf"
+    [ "$status" -eq 130 ] || fail "interrupted: exit $status, expected 130: $(cat "$scratch/run/install.err")"
+    [ -z "$(find "$scratch/tree" -name '.hzplanes-install*')" ] || fail "staging folder left in the tree"
+    [ -z "$(find "$scratch/tmp" -mindepth 1)" ] || fail "temporary folder left: $(ls "$scratch/tmp")"
+    [ -s "$scratch/tree/fonts/type1/chinese/gbksong/gbksong94.pfb" ] || fail "the family is not in place"
+    ! grep -q 'subfonts in' "$scratch/run/install.out" || fail "a summary after the interrupt"
+    ;;
 usage)
     # The command line and a folder without a run.
     status=0

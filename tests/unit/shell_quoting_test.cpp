@@ -77,4 +77,41 @@ TEST(ToolCommandWords, EachValueStaysInTheWordTheTemplatePutsItIn) {
     }
 }
 
+// Standard error goes where the template's "2>" sends it; values never
+// redirect anything.
+TEST(ToolCommandWords, StandardErrorRedirectionsOfTheTemplate) {
+    struct Case {
+        const char* name;
+        const char* commandTemplate;
+        std::vector<std::string> values;
+        std::vector<std::string> words;
+        const char* errorFile;
+        bool errorToOutput;
+    };
+    const Case cases[] = {
+        {"after standard output", "mktexlsr %s > log 2>&1", {"a b"}, {"mktexlsr", "a b"}, "", true},
+        {"into a file, apart or glued",
+         "k %s 2> e.txt 2>%s.txt",
+         {"x", "f"},
+         {"k", "x"},
+         "f.txt",
+         false},
+        {"values that look like redirections",
+         "k %s %s",
+         {"2>&1", "2>x"},
+         {"k", "2>&1", "2>x"},
+         "",
+         false},
+        {"a 2 of a value before the template's >", "k %s>x", {"2"}, {"k", "2>x"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolCommand command = composeToolCommand(c.commandTemplate, c.values);
+        EXPECT_EQ(command.words, c.words);
+        EXPECT_EQ(command.errorFile, c.errorFile);
+        EXPECT_EQ(command.errorToOutput, c.errorToOutput);
+        EXPECT_EQ(command.line, composeCommandLine(c.commandTemplate, c.values));
+    }
+}
+
 }  // namespace

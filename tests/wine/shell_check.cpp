@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     const std::string mode = argv[i];
     // On Windows a command is its line: the interpreter gets it as it is.
-    const ToolCommand command{argv[i + 1], {}, {}};
+    ToolCommand command;
+    command.line = argv[i + 1];
     if (mode == "run") {
         std::printf("status %d\n", runShellCommand(command));
         return 0;

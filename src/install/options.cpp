@@ -1,0 +1,74 @@
+#include "install/options.h"
+
+#include "install/messages.h"
+#include "install/tree_layout.h"
+#include "platform/console.h"
+#include "platform/file_tree.h"
+#include "platform/filesystem.h"
+
+InstallOptions parseOptions(const std::vector<std::string>& arguments) {
+    InstallOptions options;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--help") {
+            options.help = true;
+            return options;
+        } else if (option == "--system") {
+            options.tree = TreeChoice::system;
+        } else if (option == "--updmap") {
+            options.updmap = true;
+        } else if (option == "--tree" || option == "--font") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                stopForUsage(option + ": needs a value");
+            }
+            const std::string& value = arguments[++i];
+            if (option == "--tree") {
+                options.tree = TreeChoice::named;
+                options.namedTree = value;
+            } else if (regularFileSize(value) < 0) {
+                stopRun(value + ": no such file");
+            } else {
+                options.fonts.push_back(value);
+            }
+        } else {
+            stopForUsage(option + ": unknown option");
+        }
+    }
+    if (options.tree == TreeChoice::named && options.updmap) {
+        stopForUsage("--updmap: only for TEXMFHOME or --system, not with --tree");
+    }
+    return options;
+}
+
+std::string usageText() {
+    const std::string me = programName();
+    return "usage: " + me +
+           " [--system | --tree DIR] [--font FILE]... [--updmap]\n"
+           "\n"
+           "Run it in the working folder of one or more hzplanes runs. It installs every\n"
+           "family found there (every " +
+           kPdftexMapsInRun +
+           "/FAMILY.map) into a TeX tree:\n"
+           "\n"
+           "  (default)     your own tree, TEXMFHOME\n"
+           "  --system      the tree of every user, TEXMFLOCAL; then runs mktexlsr\n"
+           "                (with MiKTeX: initexmf, to refresh its file name database)\n"
+           "  --tree DIR    the tree DIR\n"
+           "  --font FILE   the TrueType file that the pdfTeX map names, when it is not\n"
+           "                under " +
+           systemFontFolder() +
+           " (give it once for each font)\n"
+           "  --updmap      also registers cjk.map with updmap-user (updmap-sys with\n"
+           "                --system; with MiKTeX: in its updmap.cfg, then initexmf\n"
+           "                makes the maps), so that dvips, pdfTeX and dvipdfmx read it\n"
+           "                without being told\n"
+           "  --help        this text\n"
+           "\n"
+           "The subfonts, their metrics and the CJK package's font definition files go\n"
+           "under fonts/ and tex/ as in the folder; the encoding files to\n" +
+           familyFolder(kEncodings.inTree, "FAMILY") + "; the pdfTeX map to " + kPdftexMapsInTree +
+           "; the\ndvipdfm map to " + kDvipdfmMapsInTree + "; the TrueType font to\n" +
+           kTrueTypeInTree + ". The family's lines of " + kCjkMapName +
+           " replace its old ones in\n" + kCjkMapInTree + "/" + kCjkMapName +
+           "; other families' lines stay.\n";
+}
