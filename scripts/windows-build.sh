@@ -3,7 +3,8 @@
 #
 #   scripts/windows-build.sh [OUT]        (OUT defaults to build/win64)
 #
-# OUT/dist holds hzplanes.exe, ttf2pfb.exe, type1afm.exe and ftdump.exe;
+# OUT/dist holds hzplanes.exe, hzplanes-install.exe, ttf2pfb.exe,
+# type1afm.exe and ftdump.exe;
 # OUT/hzplanes-VERSION-win64.zip is the archive made from them; OUT/test
 # holds t1asm.exe, which the Wine tests put on the path but the archive
 # leaves to TeX. FreeType (with its demo programs) and t1utils come from
@@ -62,7 +63,7 @@ if [ ! -f "$ft_lib" ]; then
 fi
 ft_include=$ft_root/include/freetype2
 
-# --- hzplanes.exe, ttf2pfb.exe, type1afm.exe ---------------------------------
+# --- hzplanes.exe, hzplanes-install.exe, ttf2pfb.exe, type1afm.exe ------------
 
 cmake -S "$top" -B "$out/hzplanes-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DHZPLANES_BUILD_TESTS=OFF \
@@ -100,8 +101,9 @@ cp "$t1_build/t1asm.exe" "$out/test/"
 dist=$out/dist
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$out/hzplanes-build/hzplanes.exe" "$out/hzplanes-build/tools/ttf2pfb.exe" \
-    "$out/hzplanes-build/tools/type1afm.exe" "$out/hzplanes-build/ftdump.exe" "$dist/"
+cp "$out/hzplanes-build/hzplanes.exe" "$out/hzplanes-build/hzplanes-install.exe" \
+    "$out/hzplanes-build/tools/ttf2pfb.exe" "$out/hzplanes-build/tools/type1afm.exe" \
+    "$out/hzplanes-build/ftdump.exe" "$dist/"
 $triplet-strip "$dist"/*.exe
 for exe in "$dist"/*.exe "$out/test/t1asm.exe"; do
     dlls=$($triplet-objdump -p "$exe" | sed -n 's/^[ \t]*DLL Name: //p' | tr 'A-Z' 'a-z')
@@ -139,7 +141,7 @@ grep -q "Permission is hereby granted" "$dist/FreeType-BDF-PCF-LICENSE.TXT" ||
 
 zipfile=$out/hzplanes-$version-win64.zip
 rm -f "$zipfile"
-(cd "$dist" && zip -q -X "$zipfile" hzplanes.exe ttf2pfb.exe type1afm.exe ftdump.exe \
-    hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT FreeType-LICENSE.TXT \
-    FreeType-BDF-PCF-LICENSE.TXT)
+(cd "$dist" && zip -q -X "$zipfile" hzplanes.exe hzplanes-install.exe ttf2pfb.exe \
+    type1afm.exe ftdump.exe hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT \
+    FreeType-LICENSE.TXT FreeType-BDF-PCF-LICENSE.TXT)
 echo "windows-build: $zipfile ($(wc -c < "$zipfile") bytes)"

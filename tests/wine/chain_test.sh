@@ -12,8 +12,15 @@
 #       two trees must be
 #       byte-identical, except the texts that hzplanes writes itself, which
 #       must differ only by CR LF.
+#   chain_test.sh install WORK
+#       after convert: the archive's hzplanes-install.exe files the Windows
+#       run into a tree, with TeX's tools stood in for (fake_tool.cpp), and
+#       the Linux program files the Linux run into another; the two trees
+#       must hold the same files, the same bytes but for the texts' CR LF.
+#       The run's folder, the tree and the font's folder have names with a
+#       blank, and in code page 936 where the zh_CN locale can be made.
 #   chain_test.sh archive WORK
-#       the archive holds the four programs, the face definitions, the
+#       the archive holds the five programs, the face definitions, the
 #       README in CR LF with FreeType's credit line and the licence texts.
 #   chain_test.sh narrow-names LOCALE NAME WORK
 #       one plane through ttf2pfb.exe, t1asm.exe and type1afm.exe under
@@ -21,7 +28,9 @@
 #       NAME.pfb, NAME.afm; no .part file may stay behind.
 #
 # Environment (set by CMake): HZ_WINE, HZ_ZIP, HZ_T1ASM_EXE, HZ_BRIDGE_EXE,
-# HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_SOURCE_DIR; WINEPREFIX.
+# HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_SOURCE_DIR, HZ_INSTALL (hzplanes-install),
+# HZ_TEX_STANDINS (the folder of the stand-ins for TeX Live's tools), HZ_FONT
+# (for install); WINEPREFIX.
 set -eu
 
 fail() {
@@ -186,7 +195,8 @@ do_archive() {
     dist=$work/programs/dist
     (cd "$dist" && ls | sort) > "$work/contents"
     printf '%s\n' FTL.TXT FreeType-BDF-PCF-LICENSE.TXT FreeType-LICENSE.TXT LICENSE.txt \
-        README-windows.txt ftdump.exe hzplanes.exe hzplanes.ini ttf2pfb.exe type1afm.exe |
+        README-windows.txt ftdump.exe hzplanes-install.exe hzplanes.exe hzplanes.ini ttf2pfb.exe \
+        type1afm.exe |
         sort | diff - "$work/contents" >&2 || fail "the archive holds other files (< expected, > found)"
     cmp -s "$HZ_SOURCE_DIR/hzplanes.ini" "$dist/hzplanes.ini" || fail "hzplanes.ini differs from the source's"
     for text in README-windows.txt LICENSE.txt; do
@@ -198,6 +208,108 @@ do_archive() {
         grep -q 'Portions of this software are copyright © 20[0-9][0-9] The FreeType Project (www.freetype.org). All rights reserved.' ||
         fail "README-windows.txt lacks FreeType's credit line"
     ! grep -q '@[A-Z_]*@' "$dist/README-windows.txt" || fail "README-windows.txt has an unfilled @NAME@"
+}
+
+# --- The two runs installed --------------------------------------------------
+
+# The files of an installed tree.
+installed_files() {
+    (cd "$1" && find . -type f | LC_ALL=C sort)
+}
+
+# The subfonts, their metrics and the font are bytes the run's tools made;
+# the maps and the font definition files are texts, which the Windows
+# program reads and writes with CR LF line ends.
+compare_installed() {
+    installed_files "$1" > "$work/installed.linux"
+    installed_files "$2" > "$work/installed.windows"
+    diff "$work/installed.linux" "$work/installed.windows" > "$work/installed.diff" ||
+        { head -n 20 "$work/installed.diff" >&2; fail "the two trees hold different files (< Linux, > Windows)"; }
+    [ "$(grep -c . "$work/installed.linux")" -gt 400 ] ||
+        fail "only $(grep -c . "$work/installed.linux") files installed"
+    bad=
+    texts=0
+    while IFS= read -r f; do
+        case $f in
+            ./fonts/type1/* | ./fonts/afm/* | ./fonts/tfm/* | ./fonts/enc/* | ./fonts/truetype/*)
+                cmp -s "$1/$f" "$2/$f" || bad="$bad $f" ;;
+            *)
+                texts=$((texts + 1))
+                if grep -q "$(printf '\r')" "$1/$f" ||
+                   ! sed 's/$/\r/' "$1/$f" | cmp -s - "$2/$f"; then
+                    bad="$bad $f"
+                fi ;;
+        esac
+    done < "$work/installed.linux"
+    [ -z "$bad" ] || fail "differ between the Linux and the Windows install:$bad"
+    # cjk.map, both family maps and at least one font definition file.
+    [ "$texts" -ge 4 ] || fail "only $texts texts compared"
+}
+
+# The locale of code page 936 for Wine, compiled into $1; false where it
+# can't be made.
+chinese_locale() {
+    mkdir -p "$1"
+    localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8" > /dev/null 2>&1 || true
+    [ -f "$1/zh_CN.UTF-8/LC_CTYPE" ]
+}
+
+do_install() {
+    work=$1
+    [ -d "$work/windows" ] && [ -d "$work/linux" ] || fail "no runs in $work (wine.chain.*.convert first)"
+    # The trees' paths as the programs name them, with every link resolved.
+    work=$(cd "$work" && pwd -P)
+    rm -rf "$work/install"
+    mkdir -p "$work/install"
+    unpack_programs "$work/install/programs"
+    # 运行 (run), 安装 (install), 字体 (font) where Wine can take them.
+    if chinese_locale "$work/install/locale"; then
+        run="$work/install/运行 run" tree="$work/install/安装 tree" fonts="$work/install/字体 fonts"
+        LOCPATH=$work/install/locale LC_ALL=zh_CN.UTF-8
+        export LOCPATH LC_ALL
+    else
+        echo "chain_test: no zh_CN locale (Debian package locales): names with blanks only"
+        run="$work/install/the run" tree="$work/install/the tree" fonts="$work/install/the fonts"
+    fi
+    cp -R "$work/windows" "$run"
+    mkdir -p "$fonts"
+    cp "$HZ_FONT" "$fonts/"
+    font=$(basename "$HZ_FONT")
+    linux_tree=$work/install/linux-tree
+    (cd "$work/linux" &&
+     TEXMFHOME=$linux_tree TEXMFVAR=$work/install/texmf-var TEXMFCONFIG=$work/install/texmf-config \
+         "$HZ_INSTALL" --tree "$linux_tree" --font "$HZ_FONT" \
+             > "$work/install/linux.out" 2> "$work/install/linux.err") ||
+        { cat "$work/install/linux.out" "$work/install/linux.err" >&2; fail "hzplanes-install of the Linux run failed"; }
+    windows_tree=$(windows_path "$tree")
+    for attempt in 1 2; do
+        status=0
+        (cd "$run" &&
+         WINEDEBUG=-all,err+all WINEPATH=$(windows_path "$HZ_TEX_STANDINS") \
+             "$HZ_WINE" "$work/install/programs/dist/hzplanes-install.exe" --tree "$windows_tree" \
+             --font "$(windows_path "$fonts/$font")" \
+             > "$work/install/windows.out" 2> "$work/install/windows.err" < /dev/null) || status=$?
+        # As for the conversion: a process start that Wine loses under load
+        # shows as a failure here, which a second run tells from the program's.
+        [ "$status" -ne 0 ] && [ "$attempt" -eq 1 ] || break
+        echo "chain_test: hzplanes-install.exe exited with $status; once more" >&2
+        rm -rf "$tree"
+    done
+    [ "$status" -eq 0 ] ||
+        { cat "$work/install/windows.out" "$work/install/windows.err" >&2; fail "hzplanes-install.exe exited with $status"; }
+    # One line per family, the same but for the tree and the line ends; the
+    # Windows program writes its names in the ANSI code page.
+    sed "s|$linux_tree|TREE|" "$work/install/linux.out" > "$work/install/linux.lines"
+    tr -d '\r' < "$work/install/windows.out" | iconv -f GBK -t UTF-8 |
+        sed "s|$(printf '%s' "$windows_tree" | sed 's/[\\|.]/\\&/g')|TREE|" \
+        > "$work/install/windows.lines"
+    grep -q ' subfonts in TREE (' "$work/install/linux.lines" ||
+        fail "no summary of the Linux install: $(cat "$work/install/linux.out")"
+    cmp -s "$work/install/linux.lines" "$work/install/windows.lines" ||
+        { diff "$work/install/linux.lines" "$work/install/windows.lines" >&2; fail "the two installs report otherwise"; }
+    [ "$(grep -c "$(printf '\r')\$" "$work/install/windows.out")" -eq "$(grep -c '' "$work/install/windows.out")" ] ||
+        fail "hzplanes-install.exe's report is not in CR LF"
+    compare_installed "$linux_tree" "$tree"
 }
 
 # --- Names in the ANSI code page ---------------------------------------------
@@ -253,7 +365,8 @@ case ${1:-} in
         shift 4
         options=${*:--c -gbk}
         do_convert "$font" "$face" "$work" ;;
+    install) [ $# -eq 2 ] || fail "usage: install WORK"; do_install "$2" ;;
     archive) [ $# -eq 2 ] || fail "usage: archive WORK"; do_archive "$2" ;;
     narrow-names) [ $# -eq 4 ] || fail "usage: narrow-names LOCALE NAME WORK"; do_narrow_names "$2" "$3" "$4" ;;
-    *) fail "usage: chain_test.sh convert|archive|narrow-names ..." ;;
+    *) fail "usage: chain_test.sh convert|install|archive|narrow-names ..." ;;
 esac

@@ -1,4 +1,5 @@
-// Stand-in for ftdump, ttf2pfb, t1asm, type1afm and afm2tfm under Wine:
+// Stand-in for ftdump, ttf2pfb, t1asm, type1afm and afm2tfm, and for TeX's
+// kpsewhich, mktexlsr, updmap-user, updmap-sys and initexmf, under Wine:
 // one program, copied under each tool's name. It logs exactly what the C
 // runtime handed it as arguments and leaves the files the real tool would.
 //
@@ -8,8 +9,13 @@
 // that plane ends with the status of a process that Ctrl+C ended);
 // HZFAKE_PROBE_WAIT "before" (ftdump creates "blocking" and waits without
 // printing) or "after" (ftdump prints its report, then waits, then creates
-// "ftdump-ended"). Every run is logged to "tools.log" in the working
-// directory.
+// "ftdump-ended"). TeX's tools: kpsewhich gives a variable's value from the
+// environment and finds a file by its name in the trees that TEXMFHOME and
+// TEXMFLOCAL name, as kpathsea writes paths (the tree's value, then '/');
+// initexmf --report names HZFAKE_USERCONFIG and HZFAKE_COMMONCONFIG as
+// MiKTeX's configuration folders; the others print a line and succeed,
+// unless HZFAKE_FAIL names them. Every run is logged to HZFAKE_LOG, or to
+// "tools.log" in the working directory.
 #include <windows.h>
 
 #include <cstdio>
@@ -39,7 +45,7 @@ std::string environment(const char* name, const char* fallback) {
 
 // One record per run: "tool NAME", "raw COMMAND LINE", one "arg VALUE" each.
 void logRun(const std::string& name, const std::vector<std::string>& arguments) {
-    std::FILE* log = std::fopen("tools.log", "ab");
+    std::FILE* log = std::fopen(environment("HZFAKE_LOG", "tools.log").c_str(), "ab");
     if (log == nullptr) return;
     std::fprintf(log, "tool %s\nraw %s\n", name.c_str(), GetCommandLineA());
     for (const std::string& argument : arguments) std::fprintf(log, "arg %s\n", argument.c_str());
@@ -125,6 +131,74 @@ void afm2tfm(const std::vector<std::string>& arguments) {
     writeFile(target, "fake tfm\n");
 }
 
+// The first file of that name in the folder's tree, as kpathsea spells
+// it: the folder as given, then the rest with forward slashes.
+std::string findInTree(const std::string& folder, const std::string& shown,
+                       const std::string& name) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::string();
+    std::string result;
+    std::vector<std::string> folders;
+    do {
+        const std::string entry = found.cFileName;
+        if (entry == "." || entry == "..") continue;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            folders.push_back(entry);
+        } else if (result.empty() && _stricmp(entry.c_str(), name.c_str()) == 0) {
+            result = shown + "/" + entry;
+        }
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+    for (const std::string& sub : folders) {
+        if (result.empty()) result = findInTree(folder + "\\" + sub, shown + "/" + sub, name);
+    }
+    return result;
+}
+
+int kpsewhich(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && arguments[0] == "-var-value") {
+        const std::string value = environment(arguments[1].c_str(), "");
+        if (value.empty()) return 1;
+        std::printf("%s\n", value.c_str());
+        return 0;
+    }
+    if (arguments.size() != 2 || arguments[0].rfind("-progname=", 0) != 0) return 1;
+    // A driver's maps are looked for in its own folder of fonts/map first,
+    // where the pdfTeX and the dvipdfmx map of a family share a name.
+    const std::string progname = arguments[0].substr(std::strlen("-progname="));
+    const std::string maps = "fonts/map/" + progname;
+    for (const char* tree : {"TEXMFHOME", "TEXMFLOCAL"}) {
+        const std::string root = environment(tree, "");
+        if (root.empty()) continue;
+        std::string found = findInTree(root + "\\" + maps, root + "/" + maps, arguments[1]);
+        if (found.empty()) found = findInTree(root, root, arguments[1]);
+        if (!found.empty()) {
+            std::printf("%s\n", found.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// MiKTeX's setup report, as far as hzplanes-install reads it.
+void initexmfReport() {
+    std::printf("MiKTeX: 99.9\nUserConfig: %s\nUserData: C:\\nowhere\nCommonConfig: %s\n",
+                environment("HZFAKE_USERCONFIG", "").c_str(),
+                environment("HZFAKE_COMMONCONFIG", "").c_str());
+}
+
+int texTool(const std::string& name, const std::vector<std::string>& arguments) {
+    if (name == "initexmf" && !arguments.empty() && arguments.back() == "--report") {
+        initexmfReport();
+        return 0;
+    }
+    std::printf("%s: done\n", name.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: a note on standard error\n", name.c_str());
+    return environment("HZFAKE_FAIL", "") == name ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +215,11 @@ int main(int argc, char** argv) {
         type1afm(arguments);
     } else if (name == "afm2tfm") {
         afm2tfm(arguments);
+    } else if (name == "kpsewhich") {
+        return kpsewhich(arguments);
+    } else if (name == "mktexlsr" || name == "updmap-user" || name == "updmap-sys" ||
+               name == "initexmf") {
+        return texTool(name, arguments);
     }
     return 0;
 }

@@ -185,6 +185,16 @@ WineRun runShellCheck(const WineSandbox& box, const std::vector<std::string>& ar
     });
 }
 
+WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string>& arguments,
+                           const WineOptions& options) {
+    return withOneRetry(box, [&] {
+        int pid = startWine(box, HZPLANES_WIN32_INSTALL_EXE, arguments, options);
+        WineRun run = finishWine(box, pid);
+        endGroup(pid);
+        return run;
+    });
+}
+
 WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
                        const WineOptions& options) {
     return withOneRetry(box, [&] {

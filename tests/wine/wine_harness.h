@@ -39,6 +39,8 @@ WineRun runHzplanes(const WineSandbox& box, const std::vector<std::string>& argu
                     const WineOptions& options = {});
 WineRun runShellCheck(const WineSandbox& box, const std::vector<std::string>& arguments,
                       const WineOptions& options = {});
+WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string>& arguments,
+                           const WineOptions& options = {});
 
 // Starts hzplanes.exe in a session of its own, as a terminal would run it,
 // waits until a fake has created "blocking", sends SIGINT to the whole

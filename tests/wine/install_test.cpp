@@ -1,0 +1,326 @@
+// hzplanes-install.exe under Wine, with stand-ins for TeX's tools
+// (fake_tool.cpp) that record how they were called: which tools the TeX
+// Live way and the MiKTeX way start, with which arguments, in which order,
+// and what the run reports.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "wine_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Call = std::vector<std::string>;  // the tool, then its arguments
+
+// A config-only run of hzplanes.exe (hzplanes -f -c -gbk simsun.ttf song) in
+// the sandbox's working folder, its texts in CR LF as Windows writes them,
+// and a small fake of every subfont file the converters would have made.
+void makeWindowsRun(const WineSandbox& box, const WineOptions& options = {}) {
+    WineRun run = runHzplanes(box, {"-f", "-c", "-gbk", "simsun.ttf", "song"}, options);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::istringstream map(readFile(box.dir + "/pdftex/config/gbksong.map"));
+    std::string name;
+    std::string encoding;
+    std::string rest;
+    while (map >> name >> encoding && std::getline(map, rest)) {
+        const std::string upright = encoding.substr(1, encoding.size() - 5);
+        writeFile(box.dir + "/fonts/tfm/chinese/gbksong/" + name + ".tfm", "tfm " + name + "\n");
+        if (name != upright) continue;
+        writeFile(box.dir + "/fonts/type1/chinese/gbksong/" + name + ".pfb", "pfb\n");
+        writeFile(box.dir + "/fonts/afm/chinese/gbksong/" + name + ".afm", "afm\n");
+        writeFile(box.dir + "/dvips/chinese/gbksong/" + name + ".enc", "enc\n");
+    }
+    fs::remove(box.dir + "/tools.log");
+}
+
+std::vector<Call> callsOf(const WineSandbox& box) {
+    std::vector<Call> calls;
+    for (const ToolCall& call : toolCalls(box)) {
+        Call each = {call.tool};
+        each.insert(each.end(), call.arguments.begin(), call.arguments.end());
+        calls.push_back(each);
+    }
+    return calls;
+}
+
+// The checks kpsewhich makes for the family, one file of each kind.
+std::vector<Call> lookups() {
+    return {{"kpsewhich", "-progname=latex", "c19song.fd"},
+            {"kpsewhich", "-progname=pdftex", "gbksong.map"},
+            {"kpsewhich", "-progname=dvipdfmx", "gbksong.map"},
+            {"kpsewhich", "-progname=dvips", "cjk.map"},
+            {"kpsewhich", "-progname=pdftex", "gbksong01.enc"},
+            {"kpsewhich", "-progname=dvips", "gbksong01.pfb"},
+            {"kpsewhich", "-progname=latex", "gbksong01.tfm"},
+            {"kpsewhich", "-progname=pdftex", "simsun.ttf"}};
+}
+
+std::string summary(const std::string& tree) {
+    return "gbksong: 94 subfonts in " + tree +
+           " (c19song.fd, gbksong.map for pdfTeX and dvipdfmx, cjk.map for dvips)\r\n";
+}
+
+// The trees and configuration folders of a sandbox, with blanks in their
+// names, and the stand-in folders on the Windows search path.
+struct Places {
+    std::string home, local, named, userConfig, commonConfig;
+};
+
+Places placesOf(const WineSandbox& box) {
+    return {box.root + "/home tree", box.root + "/local tree", box.root + "/named tree",
+            box.root + "/user config", box.root + "/common config"};
+}
+
+WineOptions texOptions(const WineSandbox& box, const std::vector<std::string>& folders) {
+    const Places places = placesOf(box);
+    WineOptions options;
+    for (const std::string& folder : folders) {
+        options.searchPath += (options.searchPath.empty() ? "" : ";") +
+                              windowsPath(fakeToolsDirectory() + "/" + folder);
+    }
+    options.environment = {{"TEXMFHOME", windowsPath(places.home)},
+                           {"TEXMFLOCAL", windowsPath(places.local)},
+                           {"HZFAKE_LOG", windowsPath(box.dir + "/tools.log")},
+                           {"HZFAKE_USERCONFIG", windowsPath(places.userConfig)},
+                           {"HZFAKE_COMMONCONFIG", windowsPath(places.commonConfig)}};
+    return options;
+}
+
+// "TREE" in a call or a message stands for the tree's Windows path.
+std::string withTree(std::string text, const std::string& tree) {
+    std::size_t at = text.find("TREE");
+    return at == std::string::npos ? text : text.replace(at, 4, tree);
+}
+
+std::vector<Call> withTree(std::vector<Call> calls, const std::string& tree) {
+    for (Call& call : calls) {
+        for (std::string& word : call) word = withTree(word, tree);
+    }
+    return calls;
+}
+
+TEST(WineInstall, TexLiveAndMiktexEachGetTheirOwnTools) {
+    enum class Tree { home, local, named };
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // of stand-ins, in the search path's order
+        std::vector<std::string> options;
+        Tree tree;
+        bool fileNameList;         // the tree has an ls-R
+        std::vector<Call> before;  // the calls before the lookups ...
+        std::vector<Call> after;   // ... and after them
+        std::string registration;  // the report's line on cjk.map
+        const char* updmapConfig;  // MiKTeX's configuration folder that must list cjk.map
+    };
+    const Call homeValue = {"kpsewhich", "-var-value", "TEXMFHOME"};
+    const Call localValue = {"kpsewhich", "-var-value", "TEXMFLOCAL"};
+    const std::vector<Case> cases = {
+        {"TeX Live, TEXMFHOME without ls-R: nothing to refresh",
+         {"texlive"},
+         {},
+         Tree::home,
+         false,
+         {homeValue},
+         {},
+         "",
+         nullptr},
+        {"TeX Live, TEXMFHOME with ls-R: mktexlsr on the tree",
+         {"texlive"},
+         {},
+         Tree::home,
+         true,
+         {homeValue, {"mktexlsr", "TREE"}},
+         {},
+         "",
+         nullptr},
+        {"TeX Live, --updmap: updmap-user",
+         {"texlive"},
+         {"--updmap"},
+         Tree::home,
+         false,
+         {homeValue},
+         {{"updmap-user", "--enable", "Map=cjk.map"}},
+         "cjk.map: registered with updmap-user\r\n",
+         nullptr},
+        {"TeX Live, --system --updmap: mktexlsr and updmap-sys",
+         {"texlive"},
+         {"--system", "--updmap"},
+         Tree::local,
+         false,
+         {localValue, {"mktexlsr", "TREE"}},
+         {{"updmap-sys", "--enable", "Map=cjk.map"}},
+         "cjk.map: registered with updmap-sys\r\n",
+         nullptr},
+        {"TeX Live, --tree, an initexmf of no TeX later on the path",
+         {"texlive", "stray"},
+         {"--tree", "NAMED"},
+         Tree::named,
+         false,
+         {},
+         {},
+         "",
+         nullptr},
+        {"MiKTeX, TEXMFHOME: its file name database, whatever the tree has",
+         {"miktex"},
+         {},
+         Tree::home,
+         false,
+         {homeValue, {"initexmf", "--update-fndb"}},
+         {},
+         "",
+         nullptr},
+        {"MiKTeX, --updmap: the user's updmap.cfg, then the maps",
+         {"miktex"},
+         {"--updmap"},
+         Tree::home,
+         true,
+         {homeValue, {"initexmf", "--update-fndb"}},
+         {{"initexmf", "--report"}, {"initexmf", "--mkmaps"}},
+         "",
+         "user config"},
+        {"MiKTeX, --system --updmap: all as the administrator",
+         {"miktex"},
+         {"--system", "--updmap"},
+         Tree::local,
+         false,
+         {localValue, {"initexmf", "--admin", "--update-fndb"}},
+         {{"initexmf", "--admin", "--report"}, {"initexmf", "--admin", "--mkmaps"}},
+         "",
+         "common config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WineSandbox box = makeWineSandbox();
+        makeWindowsRun(box);
+        const Places places = placesOf(box);
+        const std::string tree = c.tree == Tree::home    ? places.home
+                                 : c.tree == Tree::local ? places.local
+                                                         : places.named;
+        if (c.fileNameList) {
+            fs::create_directories(tree);
+            writeFile(tree + "/ls-R", "");
+        }
+        std::vector<std::string> arguments = c.options;
+        for (std::string& argument : arguments) {
+            if (argument == "NAMED") argument = windowsPath(places.named);
+        }
+        arguments.insert(arguments.end(), {"--font", "simsun.ttf"});
+        WineRun run = runHzplanesInstall(box, arguments, texOptions(box, c.folders));
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::vector<Call> expected = withTree(c.before, windowsPath(tree));
+        for (const Call& lookup : lookups()) expected.push_back(lookup);
+        for (const Call& call : c.after) expected.push_back(call);
+        EXPECT_EQ(callsOf(box), expected) << run.err;
+        EXPECT_EQ(run.out.rfind(summary(windowsPath(tree)), 0), 0u) << run.out;
+        if (!c.registration.empty()) {
+            EXPECT_EQ(run.out, summary(windowsPath(tree)) + c.registration);
+        }
+        if (c.updmapConfig != nullptr) {
+            const std::string config =
+                box.root + "/" + c.updmapConfig + "/miktex/config/updmap.cfg";
+            EXPECT_EQ(readFile(config), "Map cjk.map\r\n");
+            EXPECT_NE(run.out.find("cjk.map: registered in " +
+                                   windowsPath(box.root + "/" + c.updmapConfig) +
+                                   "/miktex/config/updmap.cfg, the maps made with initexmf"),
+                      std::string::npos)
+                << run.out;
+        }
+        EXPECT_FALSE(readFile(tree + "/fonts/map/dvips/chinese/cjk.map").empty());
+        EXPECT_EQ(readFile(tree + "/fonts/type1/chinese/gbksong/gbksong94.pfb"), "pfb\n");
+    }
+}
+
+// The line goes into MiKTeX's updmap.cfg once, after what it held.
+TEST(WineInstall, MiktexConfigurationGetsTheMapLineOnce) {
+    WineSandbox box = makeWineSandbox();
+    makeWindowsRun(box);
+    const std::string folder = placesOf(box).userConfig + "/miktex/config";
+    fs::create_directories(folder);
+    writeFile(folder + "/updmap.cfg", "Map other.map");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        WineRun install = runHzplanesInstall(box, {"--updmap", "--font", "simsun.ttf"},
+                                             texOptions(box, {"miktex"}));
+        EXPECT_EQ(install.exitStatus, 0) << install.err;
+        EXPECT_EQ(readFile(folder + "/updmap.cfg"), "Map other.map\r\nMap cjk.map\r\n");
+    }
+}
+
+// A tool that fails stops the run, after what it printed on either stream.
+TEST(WineInstall, FailingTexToolIsShownAndEndsTheRun) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        const char* failing;
+        std::string failure;  // after "hzplanes-install: "
+    };
+    const std::vector<Case> cases = {
+        {"mktexlsr", "texlive", "mktexlsr", "mktexlsr TREE: failed"},
+        {"initexmf", "miktex", "initexmf", "initexmf --update-fndb: failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WineSandbox box = makeWineSandbox();
+        makeWindowsRun(box);
+        const std::string tree = placesOf(box).home;
+        fs::create_directories(tree);
+        writeFile(tree + "/ls-R", "");
+        WineOptions options = texOptions(box, {c.folder});
+        options.environment["HZFAKE_FAIL"] = c.failing;
+        WineRun run = runHzplanesInstall(box, {"--font", "simsun.ttf"}, options);
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_EQ(run.err, std::string(c.failing) + ": done\r\n" + c.failing +
+                               ": a note on standard error\r\nhzplanes-install: " +
+                               withTree(c.failure, windowsPath(tree)) + "\r\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Names in code page 936 and with blanks, for the run's folder, the tree
+// and the font, as cmd.exe and the narrow Windows calls hand them on. Wine
+// takes its ANSI code page from the locale, compiled into the sandbox.
+TEST(WineInstall, ChineseNamesWithBlanksInTheAnsiCodePage) {
+    WineSandbox box = makeWineSandbox();
+    const std::string locales = box.root + "/locale";
+    fs::create_directories(locales);
+    const std::string compile =
+        "localedef -i zh_CN -f UTF-8 '" + locales + "/zh_CN.UTF-8' >/dev/null 2>&1";
+    int ignored = std::system(compile.c_str());
+    (void)ignored;
+    if (!exists(locales + "/zh_CN.UTF-8/LC_CTYPE")) {
+        GTEST_SKIP() << "localedef can't make zh_CN.UTF-8 here (Debian package locales)";
+    }
+    // 运行 (run), 安装 (install), 字体 (font): in GBK, as the program sees them.
+    const WineSandbox run{box.root, box.dir + "/\u8fd0\u884c run"};
+    fs::create_directories(run.dir);
+    fs::copy_file(box.dir + "/hzplanes.ini", run.dir + "/hzplanes.ini");
+    fs::copy_file(box.dir + "/simsun.ttf", run.dir + "/simsun.ttf");
+    WineOptions locale;
+    locale.environment = {{"LOCPATH", locales}, {"LC_ALL", "zh_CN.UTF-8"}};
+    makeWindowsRun(run, locale);
+    const std::string tree = box.root + "/\u5b89\u88c5 tree";
+    fs::create_directories(tree);
+    writeFile(tree + "/ls-R", "");
+    fs::create_directories(box.root + "/\u5b57\u4f53 fonts");
+    writeFile(box.root + "/\u5b57\u4f53 fonts/simsun.ttf", "the font\n");
+    WineOptions options = texOptions(run, {"texlive"});
+    options.environment.insert(locale.environment.begin(), locale.environment.end());
+    const std::string font = windowsPath(box.root + "/\u5b57\u4f53 fonts/simsun.ttf");
+    WineRun install =
+        runHzplanesInstall(run, {"--tree", windowsPath(tree), "--font", font}, options);
+    EXPECT_EQ(install.exitStatus, 0) << install.err;
+    const std::string ansiTree = windowsPath(box.root) + "\\\xb0\xb2\xd7\xb0 tree";
+    EXPECT_EQ(install.out, summary(ansiTree));
+    std::vector<Call> expected = {{"mktexlsr", ansiTree}};
+    for (const Call& lookup : lookups()) expected.push_back(lookup);
+    EXPECT_EQ(callsOf(run), expected) << install.err;
+    EXPECT_EQ(readFile(tree + "/fonts/truetype/chinese/simsun.ttf"), "the font\n");
+    EXPECT_EQ(readFile(tree + "/fonts/map/pdftex/chinese/gbksong.map"),
+              readFile(run.dir + "/pdftex/config/gbksong.map"));
+}
+
+}  // namespace
