@@ -37,8 +37,8 @@ printf 'hei\nsong songsl SongPS x hei heisl HeiPS 7\n' > "$out/face_file/shifted
 printf 'x\nsong songsl SongPS -x songsl SongPS 12abc\n' > "$out/face_file/signs"
 printf 'song\nsong\nsongsl\nSongPS\n-2147483648\n' > "$out/face_file/lines"
 
-printf '00\n30\n4e\nff\n020b\n10ff\n' > "$out/block_list/mixed"
-printf '4e\n4e\n' > "$out/block_list/repeat"
+printf 'face 0\n00\n30\n4e\nff\n020b\n10ff\n' > "$out/block_list/mixed"
+printf 'face 2\n4e\n4e\n' > "$out/block_list/repeat"
 
 printf 'Windows GB2312\n' > "$out/probe_report/gb"
 printf 'charmaps (2)\n   0: armn, platform 1, encoding  0, format  0\n   1: unic, platform 3, encoding  1, format  4, language 0\n' \

@@ -43,9 +43,9 @@ void removeScratchFontMap() { removeFile(kScratchFontMap); }
 
 // A Unicode run makes the blocks the font fills, which only ttf2pfb can
 // tell; every other scheme has its fixed planes.
-std::vector<int> planesOfRun(const RunSettings& settings, EncodingId encodingId) {
+PlaneList planesOfRun(const RunSettings& settings, EncodingId encodingId) {
     if (settings.unicode) return listFontBlocks(settings.fontPath, encodingId, settings.verbose);
-    return planeNumbers(settings);
+    return PlaneList{0, planeNumbers(settings)};
 }
 
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
@@ -92,13 +92,13 @@ int runConversion(const std::vector<std::string>& arguments) {
     checkFontFileBaseName(fontFileBase);
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
     const FaceRecord face = lookupFace(settings.faceKey);
-    const std::vector<int> planes = planesOfRun(settings, encodingId);
-    const int count = static_cast<int>(planes.size());
+    const PlaneList planes = planesOfRun(settings, encodingId);
+    const int count = static_cast<int>(planes.planes.size());
     createOutputTree(settings);
     PlaneMapSet maps = openPlaneMapSet(settings);
     writeToStandardError("Processing " + familyName(settings) + "\n");
     IncompletePlanes incomplete =
-        processPlanes(settings, encodingId, face, fontFileBase, maps, planes);
+        processPlanes(settings, encodingId, face, fontFileBase, maps, planes.planes);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId, planes);

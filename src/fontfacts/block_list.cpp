@@ -38,14 +38,28 @@ std::string shown(const std::string& text) {
     return "'" + out + (text.size() > 16 ? "...'" : "'");
 }
 
+// The face a "face N" line names in plain decimal, or -1.
+int faceOfLine(const std::string& text) {
+    const std::string lead = "face ";
+    if (text.compare(0, lead.size(), lead) != 0) return -1;
+    const std::string digits = text.substr(lead.size());
+    if (digits.empty() || digits.size() > 5 || (digits.size() > 1 && digits[0] == '0')) return -1;
+    int face = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        face = face * 10 + (c - '0');
+    }
+    return face <= kLastFaceIndex ? face : -1;
+}
+
 std::string lineProblem(int number, const std::string& what) {
     return "line " + std::to_string(number) + ": " + what;
 }
 
 }  // namespace
 
-bool readBlockList(std::FILE* list, std::vector<int>& blocks, std::string& problem) {
-    blocks.clear();
+bool readBlockList(std::FILE* list, PlaneList& blocks, std::string& problem) {
+    blocks = PlaneList{};
     char buffer[kLineRoom];
     for (int number = 1; std::fgets(buffer, sizeof buffer, list) != nullptr; ++number) {
         std::size_t length = std::strlen(buffer);
@@ -57,37 +71,44 @@ bool readBlockList(std::FILE* list, std::vector<int>& blocks, std::string& probl
             problem = lineProblem(number, shown(text) + " is cut off or too long");
             return false;
         }
+        if (number == 1) {
+            blocks.faceIndex = faceOfLine(text);
+            if (blocks.faceIndex >= 0) continue;
+            problem = lineProblem(number, shown(text) + " does not name the face");
+            return false;
+        }
         int block = blockOfLine(text);
         if (block < 0) {
             problem = lineProblem(number, shown(text) + " is not a block number");
             return false;
         }
-        if (!blocks.empty() && block <= blocks.back()) {
+        std::vector<int>& planes = blocks.planes;
+        if (!planes.empty() && block <= planes.back()) {
             problem = lineProblem(
-                number, shown(text) + (block == blocks.back() ? " comes twice"
+                number, shown(text) + (block == planes.back() ? " comes twice"
                                                               : " is out of ascending order"));
             return false;
         }
-        blocks.push_back(block);
+        planes.push_back(block);
     }
     if (std::ferror(list)) {
         problem = "could not be read";
         return false;
     }
-    if (blocks.empty()) {
+    if (blocks.planes.empty()) {
         problem = "names no block: the font maps no Unicode character to a glyph";
         return false;
     }
     return true;
 }
 
-std::vector<int> listFontBlocks(const std::string& fontPath, EncodingId encodingId, bool verbose) {
+PlaneList listFontBlocks(const std::string& fontPath, EncodingId encodingId, bool verbose) {
     ToolCommand command = composeToolCommand(
         "ttf2pfb -list-blocks -pid 3 -eid %d %s > %s",
         {std::to_string(static_cast<int>(encodingId)), fontPath, kBlockListFile});
     if (verbose) writeToStandardError(command.line + "\n");
     int status = runShellCommand(command);
-    std::vector<int> blocks;
+    PlaneList blocks;
     std::string problem;
     std::FILE* list = openTextFile(kBlockListFile, OpenMode::read);
     if (status != 0) {

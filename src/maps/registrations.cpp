@@ -50,25 +50,36 @@ int ttf2pkEncodingId(const RunSettings& settings, EncodingId encodingId,
     return static_cast<int>(encodingId);
 }
 
+// ttf2pk takes the first face of a collection unless its line names
+// another; a single font's lines stay as they always were.
+std::string ttf2pkFaceField(const PlaneList& planes) {
+    if (planes.faceIndex == 0) return std::string();
+    return "Fontindex = " + std::to_string(planes.faceIndex) + " ";
+}
+
 }  // namespace
 
 void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
                          const std::string& fontFileBase, EncodingId encodingId,
-                         const std::vector<int>& planes) {
+                         const PlaneList& planes) {
     const std::string family = familyName(settings);
-    const std::string eid = std::to_string(ttf2pkEncodingId(settings, encodingId, planes));
+    const std::string eid = std::to_string(ttf2pkEncodingId(settings, encodingId, planes.planes));
+    // The face of a collection the subfonts were cut from: dvipdfmx and
+    // ttf2pk read the collection itself.
+    const std::string fontIndex = ":" + std::to_string(planes.faceIndex) + ":";
+    const std::string ttf2pkFace = ttf2pkFaceField(planes);
     const std::string sfd = subfontDefinition(settings);
     const std::string cmap = cidMapField(settings);
     // dvipdfmx slants the slanted family only when its line says so.
-    appendLines("cid-x.map",
-                {family + sfd + cmap + ":0:" + fontFileBase + "\n",
-                 family + "sl" + sfd + cmap + ":0:" + fontFileBase + " -s " + kSlantFactor + "\n"});
+    appendLines("cid-x.map", {family + sfd + cmap + fontIndex + fontFileBase + "\n",
+                              family + "sl" + sfd + cmap + fontIndex + fontFileBase + " -s " +
+                                  kSlantFactor + "\n"});
     appendLines("pdftex.cfg", {"map +" + family + ".map\n"});
     // ttf2pk names the slanted family after the face definition's slanted
     // name, like the slanted TeX metrics; cid-x.map builds it from the key.
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
-    appendLines("ttfonts.map",
-                {family + sfd + "    " + fontFileBase + "  Pid = 3 Eid = " + eid + "\n",
-                 slantedFamily + sfd + "    " + fontFileBase + "  Slant = 0" + kSlantFactor +
-                     " Pid = 3 Eid = " + eid + "\n"});
+    appendLines("ttfonts.map", {family + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
+                                    "Pid = 3 Eid = " + eid + "\n",
+                                slantedFamily + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
+                                    "Slant = 0" + kSlantFactor + " Pid = 3 Eid = " + eid + "\n"});
 }

@@ -34,9 +34,11 @@ fi
 
 // Leaves OUT.ps and OUT.enc unless told to fail at this plane.
 const char* const kTtf2pfb = R"sh(log ttf2pfb "$@"
-# The blocks a font fills, as told (default: three blocks, one above the BMP).
+# The blocks a font fills, as told (default: a single font's three blocks,
+# one above the BMP).
 if [ "$1" = -list-blocks ]; then
-    printf '%s' "${FAKE_BLOCKS-00
+    printf '%s' "${FAKE_BLOCKS-face 0
+00
 4e
 020b
 }"

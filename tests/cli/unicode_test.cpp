@@ -78,10 +78,26 @@ TEST(UnicodeRun, BmpOnlyFontKeepsItsUnicodeMapForTtf2pk) {
     Sandbox box = makeSandbox();
     RunOptions bmpFont;
     bmpFont.environment["FAKE_REPORT"] = "Windows Unicode\n";
-    bmpFont.environment["FAKE_BLOCKS"] = "4e\nff\n";
+    bmpFont.environment["FAKE_BLOCKS"] = "face 0\n4e\nff\n";
     ASSERT_EQ(runHzplanes(box, {"-utf8", "-f", "simsun.ttf", "song"}, bmpFont).exitStatus, 0);
     EXPECT_EQ(firstLines(readFile(box.dir + "/ttfonts.map"), 1),
               "unisong@Unicode@    simsun.ttf  Pid = 3 Eid = 1\n");
+}
+
+// dvipdfmx and ttf2pk read the collection itself: their lines must name
+// the face the subfonts were cut from.
+TEST(UnicodeRun, RegistrationsNameTheFaceOfACollection) {
+    Sandbox box = makeSandbox();
+    RunOptions collection;
+    collection.environment["FAKE_REPORT"] = "Windows Unicode\n";
+    collection.environment["FAKE_BLOCKS"] = "face 2\n4e\n020b\n";
+    ASSERT_EQ(runHzplanes(box, {"-utf8", "-f", "simsun.ttf", "song"}, collection).exitStatus, 0);
+    EXPECT_EQ(readFile(box.dir + "/cid-x.map"),
+              "unisong@Unicode@ unicode :2:simsun.ttf\n"
+              "unisongsl@Unicode@ unicode :2:simsun.ttf -s .167\n");
+    EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
+              "unisong@Unicode@    simsun.ttf  Fontindex = 2 Pid = 3 Eid = 10\n"
+              "unisongsl@Unicode@    simsun.ttf  Fontindex = 2 Slant = 0.167 Pid = 3 Eid = 10\n");
 }
 
 TEST(UnicodeRun, ClashingOptionsAreRefusedBeforeAnythingRuns) {
@@ -112,10 +128,12 @@ TEST(UnicodeRun, BadBlockListsStopTheRunWithNothingWritten) {
         const char* message;
     };
     const Case cases[] = {
-        {"garbage", {{"FAKE_BLOCKS", "Error\n"}}, "line 1: 'Error' is not a block number"},
-        {"repeat", {{"FAKE_BLOCKS", "30\n4e\n4e\n"}}, "line 3: '4e' comes twice"},
-        {"out of range", {{"FAKE_BLOCKS", "1100\n"}}, "line 1: '1100' is not a block number"},
-        {"none", {{"FAKE_BLOCKS", ""}}, "names no block"},
+        {"garbage", {{"FAKE_BLOCKS", "Error\n"}}, "line 1: 'Error' does not name the face"},
+        {"repeat", {{"FAKE_BLOCKS", "face 0\n30\n4e\n4e\n"}}, "line 4: '4e' comes twice"},
+        {"out of range",
+         {{"FAKE_BLOCKS", "face 0\n1100\n"}},
+         "line 2: '1100' is not a block number"},
+        {"none", {{"FAKE_BLOCKS", "face 0\n"}}, "names no block"},
         {"failed", {{"FAKE_LIST_STATUS", "1"}}, "ttf2pfb -list-blocks failed"},
     };
     for (const Case& c : cases) {

@@ -68,11 +68,16 @@ TEST(FaceChoice, CollectionGivesTheFaceThatServesSimplifiedChinese) {
     const struct {
         const char* collection;
         const char* fullName;
+        const char* faceLine;  // the first line of the block listing
     } cases[] = {
-        {"meta-dlng.ttc", "HZ Face Hans"},       {"meta-slng.ttc", "HZ Face Hans"},
-        {"meta-region.ttc", "HZ Face Mainland"}, {"names-language.ttc", "HZ Face Prc"},
-        {"names-family.ttc", "HZ Face SC"},      {"codepages.ttc", "HZ Face Gb"},
-        {"codepages-alone.ttc", "HZ Face Gb"},   {"plain.ttc", "HZ Face First"},
+        {"meta-dlng.ttc", "HZ Face Hans", "face 2\n"},
+        {"meta-slng.ttc", "HZ Face Hans", "face 1\n"},
+        {"meta-region.ttc", "HZ Face Mainland", "face 1\n"},
+        {"names-language.ttc", "HZ Face Prc", "face 1\n"},
+        {"names-family.ttc", "HZ Face SC", "face 2\n"},
+        {"codepages.ttc", "HZ Face Gb", "face 2\n"},
+        {"codepages-alone.ttc", "HZ Face Gb", "face 1\n"},
+        {"plain.ttc", "HZ Face First", "face 0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.collection);
@@ -82,6 +87,12 @@ TEST(FaceChoice, CollectionGivesTheFaceThatServesSimplifiedChinese) {
         // compact GBK one.
         EXPECT_EQ(planeFullName(path, 0xB0, false, false), c.fullName);
         EXPECT_EQ(planeFullName(path, 1, true, true), c.fullName);
+        // The listing names that face, for the registrations that read the
+        // collection itself.
+        CommandResult listed = runCommand(shellQuoted(ttf2pfbPath()) +
+                                          " -list-blocks -pid 3 -eid 1 " + shellQuoted(path));
+        EXPECT_EQ(listed.output.substr(0, listed.output.find('\n') + 1), c.faceLine)
+            << listed.errors;
     }
 }
 

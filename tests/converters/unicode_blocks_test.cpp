@@ -33,9 +33,9 @@ TEST(Ttf2pfbUnicodeBlocks, ListsTheBlocksInWhichTheFontHasGlyphs) {
     } cases[] = {
         // The union of both Unicode maps: ff is in the BMP map alone, 020b
         // in the UCS-4 map alone.
-        {"unicode.ttf", 1, "00\n30\n4e\nff\n020b\n", ""},
+        {"unicode.ttf", 1, "face 0\n00\n30\n4e\nff\n020b\n", ""},
         // GB 8140 (U+4E02) is outside GB 2312: the GBK table is taken.
-        {"gb-only.ttf", 3, "30\n4e\n55\n", ""},
+        {"gb-only.ttf", 3, "face 0\n30\n4e\n55\n", ""},
         {"unicode.ttf", 3, "", "no cmap for platform 3, encoding 3"},
     };
     for (const auto& c : cases) {

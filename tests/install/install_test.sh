@@ -327,7 +327,7 @@ utf8)
     # here three, one above U+FFFF) beside the GB family of the same face
     # key: each is whole, its font definition file goes to its encoding's
     # folder, and a newer run of it replaces its lines.
-    printf '#!/bin/sh\n[ "$1" = -list-blocks ] && printf "00\\n4e\\n020b\\n"\nexit 0\n' \
+    printf '#!/bin/sh\n[ "$1" = -list-blocks ] && printf "face 0\\n00\\n4e\\n020b\\n"\nexit 0\n' \
         > "$scratch/bin/ttf2pfb"
     chmod +x "$scratch/bin/ttf2pfb"
     font=$(fake_font song.ttf)

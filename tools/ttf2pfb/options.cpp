@@ -157,6 +157,7 @@ const char* usageText() {
            " -f NAME FONT -o OUT.ps\n"
            "       ttf2pfb -list-blocks [-pid P] [-eid E] FONT\n"
            "With -force Unicode the plane is block 0..4351 of the CJK package's UTF8"
-           " encoding, U+(BLOCK*256) to U+(BLOCK*256+255); -list-blocks prints the suffix"
-           " of every block in which the font has glyphs, one a line.";
+           " encoding, U+(BLOCK*256) to U+(BLOCK*256+255); -list-blocks prints \"face N\","
+           " the face of a collection it takes, then the suffix of every block in which"
+           " that face has glyphs, one a line.";
 }

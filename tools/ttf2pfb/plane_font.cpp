@@ -104,6 +104,9 @@ bool listBlocks(const Options& options, std::string& text, std::string& error) {
     if (!openFace(options.fontPath, session, error)) return false;
     UnicodeMaps maps;
     if (!findMaps(options, session.face, maps, error)) return false;
+    // The face first: the registrations that read the font file itself
+    // must name the face of a collection that the subfonts come from.
+    text += "face " + std::to_string(session.face->face_index & 0xFFFF) + "\n";
     for (int block : blocksWithGlyphs(session.face, maps)) text += blockSuffix(block) + "\n";
     return true;
 }
