@@ -28,7 +28,11 @@ struct TemporaryFolders {
     TemporaryFolders& operator=(const TemporaryFolders&) = delete;
     ~TemporaryFolders() {
         if (!stage.empty()) removeTree(stage);
-        if (!work.empty()) removeTree(work);
+        if (work.empty()) return;
+        // Windows removes no folder that is a process's current one; the
+        // checks ran in the work folder.
+        changeCurrentFolder(work + "/..");
+        removeTree(work);
     }
 };
 
@@ -143,6 +147,7 @@ int install(const InstallOptions& options, TemporaryFolders& folders) {
     removeTree(folders.stage);
     folders.stage.clear();
     sayUnusedFonts(options, outcome);
+    // Every family failed, and said why; there is nothing for TeX to find.
     if (outcome.installed.empty()) return kStatusFailed;
 
     if (!changeCurrentFolder(folders.work)) stopRun(folders.work + ": can't change into it");

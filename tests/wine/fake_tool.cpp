@@ -43,11 +43,15 @@ std::string environment(const char* name, const char* fallback) {
     return value != nullptr ? value : fallback;
 }
 
-// One record per run: "tool NAME", "raw COMMAND LINE", one "arg VALUE" each.
+// One record per run: "tool NAME", "raw COMMAND LINE", "cwd FOLDER", one
+// "arg VALUE" each.
 void logRun(const std::string& name, const std::vector<std::string>& arguments) {
     std::FILE* log = std::fopen(environment("HZFAKE_LOG", "tools.log").c_str(), "ab");
     if (log == nullptr) return;
-    std::fprintf(log, "tool %s\nraw %s\n", name.c_str(), GetCommandLineA());
+    char folder[MAX_PATH];
+    DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+    std::fprintf(log, "tool %s\nraw %s\ncwd %s\n", name.c_str(), GetCommandLineA(),
+                 std::string(folder, length < sizeof folder ? length : 0).c_str());
     for (const std::string& argument : arguments) std::fprintf(log, "arg %s\n", argument.c_str());
     std::fclose(log);
 }

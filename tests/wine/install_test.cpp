@@ -59,6 +59,23 @@ std::vector<Call> lookups() {
             {"kpsewhich", "-progname=pdftex", "simsun.ttf"}};
 }
 
+// The run leaves neither its staging folder in the tree nor its
+// temporary folder, where the kpsewhich checks ran, behind.
+void expectNoTemporaryFolders(const WineSandbox& box, const std::string& tree) {
+    std::string checks;
+    for (const ToolCall& call : toolCalls(box)) {
+        if (call.tool == "kpsewhich" && checks.empty() && call.arguments[0] != "-var-value") {
+            checks = call.folder;
+        }
+    }
+    EXPECT_NE(checks.find("hzplanes-install."), std::string::npos) << checks;
+    EXPECT_FALSE(exists(hostPath(checks))) << checks;
+    for (const auto& entry : fs::directory_iterator(tree)) {
+        EXPECT_NE(entry.path().filename().string().rfind(".hzplanes-install", 0), 0u)
+            << entry.path();
+    }
+}
+
 std::string summary(const std::string& tree) {
     return "gbksong: 94 subfonts in " + tree +
            " (c19song.fd, gbksong.map for pdfTeX and dvipdfmx, cjk.map for dvips)\r\n";
@@ -229,6 +246,7 @@ TEST(WineInstall, TexLiveAndMiktexEachGetTheirOwnTools) {
                       std::string::npos)
                 << run.out;
         }
+        expectNoTemporaryFolders(box, tree);
         EXPECT_FALSE(readFile(tree + "/fonts/map/dvips/chinese/cjk.map").empty());
         EXPECT_EQ(readFile(tree + "/fonts/type1/chinese/gbksong/gbksong94.pfb"), "pfb\n");
     }

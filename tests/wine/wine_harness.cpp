@@ -221,6 +221,8 @@ std::vector<ToolCall> toolCalls(const WineSandbox& box) {
             calls.back().raw = line.substr(4);
         } else if (line.rfind("arg ", 0) == 0) {
             calls.back().arguments.push_back(line.substr(4));
+        } else if (line.rfind("cwd ", 0) == 0) {
+            calls.back().folder = line.substr(4);
         }
     }
     return calls;
@@ -232,6 +234,16 @@ std::string windowsPath(const std::string& path) {
         if (c == '/') c = '\\';
     }
     return windows;
+}
+
+std::string hostPath(const std::string& windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':') return windowsPath;
+    std::string host = windowsPath.substr(2);
+    for (char& c : host) {
+        if (c == '\\') c = '/';
+    }
+    const char drive = windowsPath[0];
+    return drive == 'C' || drive == 'c' ? HZPLANES_WINEPREFIX "/drive_c" + host : host;
 }
 
 std::string fakeToolsDirectory() { return HZPLANES_WINE_TOOLS; }

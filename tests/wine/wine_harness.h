@@ -30,6 +30,7 @@ struct ToolCall {
     std::string tool;
     std::string raw;  // the command line as the tool received it
     std::vector<std::string> arguments;
+    std::string folder;  // its working folder, a Windows path
 };
 
 WineSandbox makeWineSandbox(const std::string& faceDefinitions = "song songsl SongPS 77\n");
@@ -57,6 +58,8 @@ std::vector<ToolCall> toolCalls(const WineSandbox& box);
 
 // The Windows name (drive Z:) of a path of this machine.
 std::string windowsPath(const std::string& path);
+// The path of this machine of a Windows path on drive C: (the prefix's) or Z:.
+std::string hostPath(const std::string& windowsPath);
 std::string fakeToolsDirectory();
 
 // The text as a Windows text-mode stream writes it: every "\n" as CR LF.
