@@ -14,8 +14,10 @@
 // TEXMFLOCAL name, as kpathsea writes paths (the tree's value, then '/');
 // initexmf --report names HZFAKE_USERCONFIG and HZFAKE_COMMONCONFIG as
 // MiKTeX's configuration folders; the others print a line and succeed,
-// unless HZFAKE_FAIL names them. Every run is logged to HZFAKE_LOG, or to
-// "tools.log" in the working directory.
+// unless HZFAKE_FAIL names them, or HZFAKE_CTRL_C_TOOL (it ends with the
+// status of a process that Ctrl+C ended), or HZFAKE_BLOCK_TOOL (it creates
+// the file HZFAKE_BLOCKING and waits, for Ctrl+C to end it). Every run is
+// logged to HZFAKE_LOG, or to "tools.log" in the working directory.
 #include <windows.h>
 
 #include <cstdio>
@@ -196,6 +198,12 @@ int texTool(const std::string& name, const std::vector<std::string>& arguments) 
     if (name == "initexmf" && !arguments.empty() && arguments.back() == "--report") {
         initexmfReport();
         return 0;
+    }
+    if (environment("HZFAKE_CTRL_C_TOOL", "") == name) ExitProcess(STATUS_CONTROL_C_EXIT);
+    if (environment("HZFAKE_BLOCK_TOOL", "") == name) {
+        writeFile(environment("HZFAKE_BLOCKING", "blocking"), "");
+        // Bounded, so that a run whose interrupt got lost fails its test.
+        Sleep(60000);
     }
     std::printf("%s: done\n", name.c_str());
     std::fflush(stdout);

@@ -60,16 +60,16 @@ std::vector<Call> lookups() {
 }
 
 // The run leaves neither its staging folder in the tree nor its
-// temporary folder, where the kpsewhich checks ran, behind.
+// temporary folder behind, where the tools ran after the install.
 void expectNoTemporaryFolders(const WineSandbox& box, const std::string& tree) {
-    std::string checks;
+    std::string work;
     for (const ToolCall& call : toolCalls(box)) {
-        if (call.tool == "kpsewhich" && checks.empty() && call.arguments[0] != "-var-value") {
-            checks = call.folder;
+        if (work.empty() && call.folder.find("\\hzplanes-install.") != std::string::npos) {
+            work = call.folder;
         }
     }
-    EXPECT_NE(checks.find("hzplanes-install."), std::string::npos) << checks;
-    EXPECT_FALSE(exists(hostPath(checks))) << checks;
+    ASSERT_FALSE(work.empty()) << "no tool ran in the temporary folder";
+    EXPECT_FALSE(exists(hostPath(work))) << work;
     for (const auto& entry : fs::directory_iterator(tree)) {
         EXPECT_NE(entry.path().filename().string().rfind(".hzplanes-install", 0), 0u)
             << entry.path();
@@ -295,6 +295,39 @@ TEST(WineInstall, FailingTexToolIsShownAndEndsTheRun) {
                                ": a note on standard error\r\nhzplanes-install: " +
                                withTree(c.failure, windowsPath(tree)) + "\r\n");
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Ctrl+C while a TeX tool runs ends the tool and then the run, with 130
+// and without its staging and temporary folders; the family moved into
+// place stays. A tool that ends with Ctrl+C's status does the same, also
+// before the console handler's thread has run.
+TEST(WineInstall, InterruptDuringATexToolEndsTheRunWith130) {
+    for (bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "Ctrl+C" : "a tool's Ctrl+C status");
+        WineSandbox box = makeWineSandbox();
+        makeWindowsRun(box);
+        const std::string tree = placesOf(box).home;
+        fs::create_directories(tree);
+        writeFile(tree + "/ls-R", "");
+        WineOptions options = texOptions(box, {"texlive"});
+        const std::vector<std::string> arguments = {"--font", "simsun.ttf"};
+        WineRun run;
+        if (bySignal) {
+            options.environment["HZFAKE_BLOCK_TOOL"] = "mktexlsr";
+            options.environment["HZFAKE_BLOCKING"] = windowsPath(box.dir + "/blocking");
+            run = runHzplanesInstallInterrupted(box, arguments, options);
+        } else {
+            options.environment["HZFAKE_CTRL_C_TOOL"] = "mktexlsr";
+            run = runHzplanesInstall(box, arguments, options);
+        }
+        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.out, "");
+        std::vector<Call> calls = callsOf(box);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), (Call{"mktexlsr", windowsPath(tree)})) << "no step after it";
+        expectNoTemporaryFolders(box, tree);
+        EXPECT_EQ(readFile(tree + "/fonts/type1/chinese/gbksong/gbksong94.pfb"), "pfb\n");
     }
 }
 

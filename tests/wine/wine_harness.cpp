@@ -146,6 +146,23 @@ WineRun withOneRetry(const WineSandbox& box, const std::function<WineRun()>& att
     return attempt();
 }
 
+// Starts the program in a session of its own, waits until a fake has
+// created "blocking", sends SIGINT to the whole process group and collects
+// the run.
+WineRun runProgramInterrupted(const WineSandbox& box, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const WineOptions& options) {
+    return withOneRetry(box, [&] {
+        int pid = startWine(box, program, arguments, options);
+        bool blocked = waitForFileWhileRunning(box, "blocking", pid);
+        if (blocked) kill(-pid, SIGINT);
+        WineRun run = finishWine(box, pid);
+        endGroup(pid);
+        if (!blocked) run.err += "[harness: no fake tool reached its blocking point]\n";
+        return run;
+    });
+}
+
 }  // namespace
 
 WineSandbox makeWineSandbox(const std::string& faceDefinitions) {
@@ -197,15 +214,13 @@ WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string
 
 WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
                        const WineOptions& options) {
-    return withOneRetry(box, [&] {
-        int pid = startWine(box, HZPLANES_WIN32_EXE, arguments, options);
-        bool blocked = waitForFileWhileRunning(box, "blocking", pid);
-        if (blocked) kill(-pid, SIGINT);
-        WineRun run = finishWine(box, pid);
-        endGroup(pid);
-        if (!blocked) run.err += "[harness: no fake tool reached its blocking point]\n";
-        return run;
-    });
+    return runProgramInterrupted(box, HZPLANES_WIN32_EXE, arguments, options);
+}
+
+WineRun runHzplanesInstallInterrupted(const WineSandbox& box,
+                                      const std::vector<std::string>& arguments,
+                                      const WineOptions& options) {
+    return runProgramInterrupted(box, HZPLANES_WIN32_INSTALL_EXE, arguments, options);
 }
 
 std::vector<ToolCall> toolCalls(const WineSandbox& box) {
@@ -214,7 +229,7 @@ std::vector<ToolCall> toolCalls(const WineSandbox& box) {
     std::string line;
     while (std::getline(log, line)) {
         if (line.rfind("tool ", 0) == 0) {
-            calls.push_back(ToolCall{line.substr(5), "", {}});
+            calls.push_back(ToolCall{line.substr(5), "", {}, ""});
         } else if (calls.empty()) {
             continue;
         } else if (line.rfind("raw ", 0) == 0) {

@@ -48,6 +48,10 @@ WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string
 // process group (Wine turns it into CTRL_C_EVENT) and collects the run.
 WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
                        const WineOptions& options = {});
+// The same for hzplanes-install.exe.
+WineRun runHzplanesInstallInterrupted(const WineSandbox& box,
+                                      const std::vector<std::string>& arguments,
+                                      const WineOptions& options = {});
 
 // Like runHzplanes, but calls whileGroupLives after hzplanes.exe has ended
 // and before whatever it left running is killed.
