@@ -7,6 +7,7 @@
 #include "install/options.h"
 #include "install/tex_tools.h"
 #include "install/tex_tree.h"
+#include "install/tree_layout.h"
 #include "platform/console.h"
 #include "platform/file_tree.h"
 #include "platform/filesystem.h"
@@ -129,14 +130,13 @@ bool reportFamily(const Family& family, const std::string& tree) {
 int install(const InstallOptions& options, TemporaryFolders& folders) {
     const std::vector<std::string> families = familiesOfRun();
     if (families.empty()) {
-        stopRun("pdftex/config: no family map (FAMILY.map) here; run " + programName() +
-                " in the working folder of a hzplanes run");
+        stopRun(std::string(kPdftexMapsInRun) + ": no family map (FAMILY.map) here; run " +
+                programName() + " in the working folder of a hzplanes run");
     }
-    if (findProgram("kpsewhich").empty())
-        stopRun("kpsewhich: not found on PATH (is TeX installed?)");
+    if (!kpsewhichOnPath()) stopRun("kpsewhich: not found on PATH (is TeX installed?)");
     const std::string tree = chooseTree(options);
     // kpsewhich must look into the tree given, which it only does as TEXMFHOME.
-    if (options.tree == TreeChoice::named) setToolEnvironment("TEXMFHOME", tree);
+    if (options.tree == TreeChoice::named) setToolEnvironment(kHomeTreeVariable, tree);
     makeTemporaryFolders(options, tree, folders);
 
     Outcome outcome;

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* kKpsewhich = "kpsewhich";
+
 // What kpsewhich says besides what it finds (a broken texmf.cnf, say)
 // goes here, in the current folder, and not into the run's report.
 constexpr const char* kLookupMessages = "kpsewhich.err";
@@ -135,11 +137,13 @@ void registerWithMiktex(bool systemTree) {
 
 }  // namespace
 
+bool kpsewhichOnPath() { return !findProgram(kKpsewhich).empty(); }
+
 TexSystem texSystemOnPath() {
     const std::string initexmf = findProgram("initexmf");
     if (initexmf.empty()) return TexSystem::texLive;
-    return folderOf(initexmf) == folderOf(findProgram("kpsewhich")) ? TexSystem::miktex
-                                                                    : TexSystem::texLive;
+    return folderOf(initexmf) == folderOf(findProgram(kKpsewhich)) ? TexSystem::miktex
+                                                                   : TexSystem::texLive;
 }
 
 std::string kpathseaValue(const std::string& variable) {

@@ -10,8 +10,16 @@
 // the platform's tool start (shell.h), and the run stops with status 130
 // when an interrupt came while one ran.
 
+// The kpathsea variables that name the user's tree and the tree of every
+// user; kpsewhich looks into the first as the environment sets it.
+inline constexpr const char* kHomeTreeVariable = "TEXMFHOME";
+inline constexpr const char* kLocalTreeVariable = "TEXMFLOCAL";
+
 // The TeX installation whose programs are found first on the search path.
 enum class TexSystem { texLive, miktex };
+
+// Whether kpsewhich, which every run asks, is on the search path.
+bool kpsewhichOnPath();
 
 // MiKTeX when the initexmf found first on the search path lies in the
 // folder of the kpsewhich found first: MiKTeX keeps its programs in one

@@ -62,8 +62,8 @@ void replaceFile(const Family& family, const std::string& folder, const std::str
 
 std::string chooseTree(const InstallOptions& options) {
     std::string tree = options.namedTree;
-    if (options.tree == TreeChoice::home) tree = treeOfVariable("TEXMFHOME");
-    if (options.tree == TreeChoice::system) tree = treeOfVariable("TEXMFLOCAL");
+    if (options.tree == TreeChoice::home) tree = treeOfVariable(kHomeTreeVariable);
+    if (options.tree == TreeChoice::system) tree = treeOfVariable(kLocalTreeVariable);
     std::string absolute = makeFolders(tree) ? absolutePath(tree) : std::string();
     if (absolute.empty()) stopRun(tree + ": can't create the tree folder");
     return absolute;
