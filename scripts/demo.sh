@@ -73,9 +73,9 @@ mkdir -p "$demo/logs"
 stage "installing missing packages (scripts/install-deps.sh)" packages
 logged "$top/scripts/install-deps.sh"
 
-stage "building hzplanes, ttf2pfb and type1afm in ${build#"$top"/}/" build
+stage "building hzplanes, hzplanes-install, ttf2pfb and type1afm in ${build#"$top"/}/" build
 logged cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-logged cmake --build "$build" -j"$(nproc)" --target hzplanes ttf2pfb type1afm
+logged cmake --build "$build" -j"$(nproc)" --target hzplanes hzplanes-install ttf2pfb type1afm
 
 stage "converting $(basename "$font") into demo/ (hzplanes -c -gbk FONT song)" convert
 [ -f "$font" ] || { echo "demo.sh: $font: no such font" >> "$stage_log"; false; }
@@ -84,7 +84,7 @@ cp "$top/hzplanes.ini" "$demo/"
  PATH=$build:$build/tools:$PATH logged hzplanes -c -gbk "$font" song)
 
 stage "installing the subfonts into the TeX tree demo/texmf (hzplanes-install)" install
-(cd "$demo" && logged "$top/scripts/hzplanes-install" --tree "$demo/texmf" --font "$font")
+(cd "$demo" && logged "$build/hzplanes-install" --tree "$demo/texmf" --font "$font")
 hz_private_tex "$demo/texmf" "$demo/scratch"
 
 for route in dvips pdftex dvipdfmx; do

@@ -1,5 +1,5 @@
 # Shell functions shared by scripts/demo.sh and the typesetting tests: a
-# private TeX for a tree that scripts/hzplanes-install filled, the run's
+# private TeX for a tree that hzplanes-install filled, the run's
 # registrations for dvipdfmx (cid-x.map) and ttf2pk (ttfonts.map) filed
 # into it, and the typesetting routes through dvips, pdfTeX, dvipdfmx and
 # ttf2pk's PK fonts. Source this file; every function returns non-zero on

@@ -15,10 +15,11 @@
 #         (latex, dvipdfmx with the run's cid-x.map: the glyphs straight
 #         from the TrueType file), ttf2pk (latex, dvips with PK fonts that
 #         mktexpk makes with ttf2pk from the run's ttfonts.map, ps2pdf).
-# Environment (set by CMake): HZ_BIN_DIR, HZ_TOOLS_DIR, HZ_GLYPHPAGE,
-# HZ_FONT, HZ_FACE (the face of a collection the page must show),
-# HZ_WRONG_FACE (empty, or a face of the collection whose forms of some of
-# the characters the page must not show), HZ_SOURCE_DIR.
+# Environment (set by CMake): HZ_BIN_DIR, HZ_INSTALL (hzplanes-install),
+# HZ_TOOLS_DIR, HZ_GLYPHPAGE, HZ_FONT, HZ_FACE (the face of a collection
+# the page must show), HZ_WRONG_FACE (empty, or a face of the collection
+# whose forms of some of the characters the page must not show),
+# HZ_SOURCE_DIR.
 set -eu
 
 . "$HZ_SOURCE_DIR/scripts/lib/texinstall.sh"
@@ -79,7 +80,7 @@ do_install() {
     check_tree "$run"
     check_face "$run"
     rm -rf "$work/texmf" "$work/scratch"
-    (cd "$run" && "$HZ_SOURCE_DIR/scripts/hzplanes-install" --tree "$work/texmf" --font "$HZ_FONT") \
+    (cd "$run" && "$HZ_INSTALL" --tree "$work/texmf" --font "$HZ_FONT") \
         > "$work/install.out" 2>&1 ||
         { cat "$work/install.out" >&2; fail "hzplanes-install --tree $work/texmf failed"; }
     hz_private_tex "$work/texmf" "$work/scratch"
