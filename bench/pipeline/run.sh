@@ -134,7 +134,9 @@ prepare_planes() {
 prepare_blocks() {
     pfont=$1 pdir=$2
     start_lists "$pdir"
-    ttf2pfb -list-blocks -pid 3 -eid 1 "$pfont" > "$pdir/blocks" || die "ttf2pfb -list-blocks $pfont failed"
+    # The listing names the face of a collection first, then the blocks.
+    ttf2pfb -list-blocks -pid 3 -eid 1 "$pfont" > "$pdir/listing" || die "ttf2pfb -list-blocks $pfont failed"
+    sed 1d "$pdir/listing" > "$pdir/blocks"
     while IFS= read -r suffix; do
         prepare_plane "$pdir" \
             "ttf2pfb -a -pid 3 -eid 1 -force Unicode -plane $((0x$suffix)) -f HZSongUni $pfont -o unisong$suffix.ps" \
