@@ -50,12 +50,13 @@ PlaneList planesOfRun(const RunSettings& settings, EncodingId encodingId) {
 
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
-                               PlaneMapSet& maps, const std::vector<int>& planes) {
+                               PlaneMapSet& maps, const PlaneList& planes) {
     IncompletePlanes incomplete;
-    for (std::size_t j = 1; j <= planes.size(); ++j) {
+    for (std::size_t j = 1; j <= planes.planes.size(); ++j) {
         writeToStandardError("[" + std::to_string(j) + "]");
-        SubfontNames names = subfontNames(settings, face, planes[j - 1]);
-        if (!settings.configOnly && !convertPlane(settings, encodingId, face, names)) {
+        SubfontNames names = subfontNames(settings, face, planes.planes[j - 1]);
+        if (!settings.configOnly &&
+            !convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
             incomplete.push_back(names.uprightName);
         }
         writePlaneMapLines(maps, names, fontFileBase);
@@ -98,7 +99,7 @@ int runConversion(const std::vector<std::string>& arguments) {
     PlaneMapSet maps = openPlaneMapSet(settings);
     writeToStandardError("Processing " + familyName(settings) + "\n");
     IncompletePlanes incomplete =
-        processPlanes(settings, encodingId, face, fontFileBase, maps, planes.planes);
+        processPlanes(settings, encodingId, face, fontFileBase, maps, planes);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId, planes);

@@ -28,14 +28,14 @@ std::string compactOptionText(const RunSettings& settings) { return settings.com
 // the face definitions (the id plus a GB plane number), so their subfonts
 // carry none rather than one that another font may hold.
 void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                const SubfontNames& names) {
+                const SubfontNames& names, int fontFace) {
     const std::string eid = std::to_string(static_cast<int>(encodingId));
     const std::string plane = std::to_string(names.planeNumber);
     if (settings.unicode) {
-        runTool(
-            settings, true,
-            "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -f %s %s -o %s.ps",
-            {eid, plane, postScriptFamily(settings, face), settings.fontPath, names.uprightName});
+        runTool(settings, true,
+                "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -face %d -f %s %s -o %s.ps",
+                {eid, plane, std::to_string(fontFace), postScriptFamily(settings, face),
+                 settings.fontPath, names.uprightName});
         return;
     }
     runTool(
@@ -46,8 +46,8 @@ void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRe
 }
 
 void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                   const SubfontNames& names) {
-    runTtf2pfb(settings, encodingId, face, names);
+                   const SubfontNames& names, int fontFace) {
+    runTtf2pfb(settings, encodingId, face, names, fontFace);
     runTool(settings, true, "t1asm -b %s.ps > %s.pfb", {names.uprightName, names.uprightName});
     removeFile(names.uprightName + ".ps");
     runTool(settings, false, "type1afm %s.pfb", {names.uprightName});
@@ -68,8 +68,8 @@ void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
 }  // namespace
 
 bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                  const SubfontNames& names) {
-    makeType1Font(settings, encodingId, face, names);
+                  const SubfontNames& names, int fontFace) {
+    makeType1Font(settings, encodingId, face, names, fontFace);
     recordInScratchFontMap(names);
     makeTexMetrics(settings, names);
     return installPlaneFiles(familyName(settings), names);

@@ -13,5 +13,7 @@ inline constexpr const char* kScratchFontMap = "cjk.Fontmap";
 // subfont with its metrics and files the results into the tree. No tool's
 // status is consulted; the result tells whether all five finished files
 // (.afm, both .tfm, .pfb, .enc) reached the tree and are not empty.
+// fontFace: the face of a collection that a Unicode run's block listing
+// named, which its every block is cut from.
 bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                  const SubfontNames& names);
+                  const SubfontNames& names, int fontFace);

@@ -55,9 +55,10 @@ TEST(UnicodeRun, ConvertsEachBlockUnderItsOwnFontNames) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string log = readFile(box.dir + "/tools.log");
     EXPECT_EQ(countLines(log), 2 + 3 * 5);
-    // Block 020b is number 523; a Unicode subfont carries no UniqueID.
-    EXPECT_NE(log.find("ttf2pfb [-a] [-pid] [3] [-eid] [1] [-force] [Unicode] [-plane] [523] [-f] "
-                       "[SongPSUni] [simsun.ttf] [-o] [unisong020b.ps]\n"
+    // Block 020b is number 523, from the face the listing named; a Unicode
+    // subfont carries no UniqueID.
+    EXPECT_NE(log.find("ttf2pfb [-a] [-pid] [3] [-eid] [1] [-force] [Unicode] [-plane] [523] "
+                       "[-face] [0] [-f] [SongPSUni] [simsun.ttf] [-o] [unisong020b.ps]\n"
                        "t1asm [-b] [unisong020b.ps]\n"
                        "type1afm [unisong020b.pfb]\n"
                        "afm2tfm [unisong020b.afm]\n"

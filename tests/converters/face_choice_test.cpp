@@ -96,6 +96,40 @@ TEST(FaceChoice, CollectionGivesTheFaceThatServesSimplifiedChinese) {
     }
 }
 
+// A Unicode run names the face its listing gave for every block: -face
+// takes that face and chooses none.
+TEST(FaceChoice, NamedFaceIsTakenAsItIs) {
+    std::string path = fontToolsFontPath("names-family.ttc");
+    if (path.empty()) GTEST_SKIP() << "no collection fixtures (python3 with fontTools)";
+    CommandResult listed =
+        runCommand(shellQuoted(ttf2pfbPath()) + " -list-blocks -pid 3 -eid 1 " + shellQuoted(path));
+    ASSERT_EQ(listed.status, 0) << listed.errors;
+    const std::string block = listed.output.substr(listed.output.find('\n') + 1, 2);
+    const struct {
+        const char* face;  // the option's value; "" for none
+        const char* fullName;
+    } cases[] = {{"", "HZ Face SC"}, {"0", "HZ Face DISC"}, {"1", "HZ Face TW"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        ScratchDir dir;
+        const std::string out = dir.path + "/block.ps";
+        std::string command = shellQuoted(ttf2pfbPath()) +
+                              " -a -pid 3 -eid 1 -force Unicode -plane " +
+                              std::to_string(std::stoi(block, nullptr, 16)) + " -f T " +
+                              shellQuoted(path) + " -o " + shellQuoted(out);
+        if (*c.face != '\0') command += std::string(" -face ") + c.face;
+        CommandResult made = runCommand(command);
+        ASSERT_EQ(made.status, 0) << made.errors;
+        EXPECT_NE(readFile(out).find(std::string("/FullName (") + c.fullName + ")"),
+                  std::string::npos);
+    }
+    CommandResult missing =
+        runCommand(shellQuoted(ttf2pfbPath()) + " -a -force Unicode -plane 78 -face 3 -f T " +
+                   shellQuoted(path) + " -o /dev/null");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find(": cannot open face 3 ("), std::string::npos) << missing.errors;
+}
+
 TEST(FaceChoice, NotoSansCjkGivesItsSimplifiedChineseFace) {
     const std::string noto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     if (!fileExists(noto)) GTEST_SKIP() << noto << " not installed (fonts-noto-cjk)";

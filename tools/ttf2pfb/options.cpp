@@ -97,6 +97,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             sawTextForm = true;
         } else if (arg == "-list-blocks") {
             options.listBlocks = true;
+        } else if (arg == "-face") {
+            if (!takeNumber(argc, argv, i, 0, 65535, number, error)) return false;
+            options.faceIndex = static_cast<long>(number);
         } else if (arg == "-gbk") {
             options.layout.gbk = true;
         } else if (arg == "-c") {
@@ -153,11 +156,12 @@ std::string encodingPath(const std::string& outputPath) {
 const char* usageText() {
     return "usage: ttf2pfb -a [-pid P] [-eid E] [-gbk] [-force UGBK] -plane N [-c] [-uid U]"
            " -f NAME FONT -o OUT.ps\n"
-           "       ttf2pfb -a [-pid P] [-eid E] -force Unicode -plane BLOCK [-uid U]"
+           "       ttf2pfb -a [-pid P] [-eid E] -force Unicode -plane BLOCK [-face N] [-uid U]"
            " -f NAME FONT -o OUT.ps\n"
            "       ttf2pfb -list-blocks [-pid P] [-eid E] FONT\n"
            "With -force Unicode the plane is block 0..4351 of the CJK package's UTF8"
            " encoding, U+(BLOCK*256) to U+(BLOCK*256+255); -list-blocks prints \"face N\","
            " the face of a collection it takes, then the suffix of every block in which"
-           " that face has glyphs, one a line.";
+           " that face has glyphs, one a line; -face N takes face N of a collection"
+           " instead of choosing one.";
 }

@@ -17,6 +17,9 @@ struct Options {
     std::string fontName;  // -f: the PostScript name without the plane suffix
     std::string fontPath;
     std::string outputPath;  // -o
+    // -face: the face of a collection to take, as a block listing named
+    // it; -1: the face that serves Simplified Chinese, chosen anew.
+    long faceIndex = -1;
 };
 
 // Fills options from argv; on a bad command line returns false and sets

@@ -18,14 +18,27 @@ namespace {
 
 constexpr long kLargestUniqueId = 16777215;  // UniqueID is a 24-bit number
 
-bool openFace(const std::string& path, FreeTypeSession& session, std::string& error) {
+// The face that options name, else the one that serves Simplified
+// Chinese. Naming it spares opening every face of a large collection
+// again for each block.
+bool openFace(const Options& options, FreeTypeSession& session, std::string& error) {
+    const std::string& path = options.fontPath;
     if (!checkReadable(path, error)) return false;
     FT_Error status = startFreeType(session);
     if (status) {
         error = path + ": cannot start FreeType (" + freetypeErrorText(status) + ")";
         return false;
     }
-    if (!openChineseFace(session.library, path, session.face, error)) return false;
+    if (options.faceIndex >= 0) {
+        status = FT_New_Face(session.library, path.c_str(), options.faceIndex, &session.face);
+        if (status) {
+            error = path + ": cannot open face " + std::to_string(options.faceIndex) + " (" +
+                    freetypeErrorText(status) + ")";
+            return false;
+        }
+    } else if (!openChineseFace(session.library, path, session.face, error)) {
+        return false;
+    }
     if (!FT_IS_SCALABLE(session.face) || session.face->units_per_EM == 0) {
         error = path + ": not an outline font";
         return false;
@@ -101,7 +114,7 @@ bool findSlotGlyphs(const Options& options, FT_Face face, PlaneGlyphs& slots, st
 
 bool listBlocks(const Options& options, std::string& text, std::string& error) {
     FreeTypeSession session;
-    if (!openFace(options.fontPath, session, error)) return false;
+    if (!openFace(options, session, error)) return false;
     UnicodeMaps maps;
     if (!findMaps(options, session.face, maps, error)) return false;
     // The face first: the registrations that read the font file itself
@@ -113,7 +126,7 @@ bool listBlocks(const Options& options, std::string& text, std::string& error) {
 
 bool convertPlane(const Options& options, PlaneFiles& files, std::string& error) {
     FreeTypeSession session;
-    if (!openFace(options.fontPath, session, error)) return false;
+    if (!openFace(options, session, error)) return false;
     FT_Face face = session.face;
     PlaneGlyphs slots;
     if (!findSlotGlyphs(options, face, slots, error)) return false;
