@@ -137,9 +137,10 @@ prepare_blocks() {
     # The listing names the face of a collection first, then the blocks.
     ttf2pfb -list-blocks -pid 3 -eid 1 "$pfont" > "$pdir/listing" || die "ttf2pfb -list-blocks $pfont failed"
     sed 1d "$pdir/listing" > "$pdir/blocks"
+    face=$(sed -n '1s/^face //p' "$pdir/listing")
     while IFS= read -r suffix; do
         prepare_plane "$pdir" \
-            "ttf2pfb -a -pid 3 -eid 1 -force Unicode -plane $((0x$suffix)) -f HZSongUni $pfont -o unisong$suffix.ps" \
+            "ttf2pfb -a -pid 3 -eid 1 -force Unicode -plane $((0x$suffix)) -face $face -f HZSongUni $pfont -o unisong$suffix.ps" \
             "unisong$suffix" "unisongsl$suffix"
     done < "$pdir/blocks"
     wc -l < "$pdir/blocks" > "$pdir/count"
