@@ -129,29 +129,43 @@ tree_files() {
     (cd "$1" && find . -type f ! -name hzplanes.ini | sort)
 }
 
-# Files under fonts/ and dvips/ come from the tools and must be the same
-# bytes; every other file hzplanes writes itself, as text in the platform's
-# line ends.
+# compare_listed LINUX WINDOWS LIST IS_TOOL_FILE: each file of LIST in the
+# two folders. The files IS_TOOL_FILE names come from the tools and must be
+# the same bytes; the others are texts written in the platform's line
+# ends, the same but for CR LF. Sets bad to those that differ and texts to
+# how many texts were compared.
+compare_listed() {
+    bad=
+    texts=0
+    while IFS= read -r f; do
+        if "$4" "$f"; then
+            cmp -s "$1/$f" "$2/$f" || bad="$bad $f"
+        else
+            texts=$((texts + 1))
+            if grep -q "$(printf '\r')" "$1/$f" ||
+               ! sed 's/$/\r/' "$1/$f" | cmp -s - "$2/$f"; then
+                bad="$bad $f"
+            fi
+        fi
+    done < "$3"
+}
+
+# In a run's folder the tools' files are those under fonts/ and dvips/;
+# every other file hzplanes writes itself.
+is_run_tool_file() {
+    case $1 in
+        ./fonts/* | ./dvips/*) return 0 ;;
+    esac
+    return 1
+}
+
 compare_trees() {
     tree_files "$1" > "$work/linux.files"
     tree_files "$2" > "$work/windows.files"
     diff "$work/linux.files" "$work/windows.files" > "$work/files.diff" ||
         { head -n 20 "$work/files.diff" >&2; fail "the two trees hold different files (< Linux, > Windows)"; }
     [ "$(grep -c . "$work/linux.files")" -gt 400 ] || fail "only $(grep -c . "$work/linux.files") files made"
-    bad=
-    texts=0
-    while IFS= read -r f; do
-        case $f in
-            ./fonts/* | ./dvips/*)
-                cmp -s "$1/$f" "$2/$f" || bad="$bad $f" ;;
-            *)
-                texts=$((texts + 1))
-                if grep -q "$(printf '\r')" "$1/$f" ||
-                   ! sed 's/$/\r/' "$1/$f" | cmp -s - "$2/$f"; then
-                    bad="$bad $f"
-                fi ;;
-        esac
-    done < "$work/linux.files"
+    compare_listed "$1" "$2" "$work/linux.files" is_run_tool_file
     [ -z "$bad" ] || fail "differ between the Linux and the Windows run:$bad"
     [ "$texts" -ge 7 ] || fail "only $texts texts of hzplanes compared"
 }
@@ -220,6 +234,13 @@ installed_files() {
 # The subfonts, their metrics and the font are bytes the run's tools made;
 # the maps and the font definition files are texts, which the Windows
 # program reads and writes with CR LF line ends.
+is_installed_tool_file() {
+    case $1 in
+        ./fonts/type1/* | ./fonts/afm/* | ./fonts/tfm/* | ./fonts/enc/* | ./fonts/truetype/*) return 0 ;;
+    esac
+    return 1
+}
+
 compare_installed() {
     installed_files "$1" > "$work/installed.linux"
     installed_files "$2" > "$work/installed.windows"
@@ -227,20 +248,7 @@ compare_installed() {
         { head -n 20 "$work/installed.diff" >&2; fail "the two trees hold different files (< Linux, > Windows)"; }
     [ "$(grep -c . "$work/installed.linux")" -gt 400 ] ||
         fail "only $(grep -c . "$work/installed.linux") files installed"
-    bad=
-    texts=0
-    while IFS= read -r f; do
-        case $f in
-            ./fonts/type1/* | ./fonts/afm/* | ./fonts/tfm/* | ./fonts/enc/* | ./fonts/truetype/*)
-                cmp -s "$1/$f" "$2/$f" || bad="$bad $f" ;;
-            *)
-                texts=$((texts + 1))
-                if grep -q "$(printf '\r')" "$1/$f" ||
-                   ! sed 's/$/\r/' "$1/$f" | cmp -s - "$2/$f"; then
-                    bad="$bad $f"
-                fi ;;
-        esac
-    done < "$work/installed.linux"
+    compare_listed "$1" "$2" "$work/installed.linux" is_installed_tool_file
     [ -z "$bad" ] || fail "differ between the Linux and the Windows install:$bad"
     # cjk.map, both family maps and at least one font definition file.
     [ "$texts" -ge 4 ] || fail "only $texts texts compared"
