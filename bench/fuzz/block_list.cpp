@@ -1,21 +1,17 @@
-// The reading of ttf2pfb's block list, from a stream as the run reads the
-// file: either a whole list of blocks in ascending order, or a refusal.
+// The reading of ttf2pfb's block list, as the run collects the tool's
+// output: either a whole list of blocks in ascending order, or a refusal.
 #include "fontfacts/block_list.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;  // fmemopen wants a buffer
-    std::FILE* list = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-    if (!list) return 0;
+    const std::string list(reinterpret_cast<const char*>(data), size);
     PlaneList listed;
     std::string problem;
     bool read = readBlockList(list, listed, problem);
-    std::fclose(list);
     const std::vector<int>& blocks = listed.planes;
     bool faceInRange = listed.faceIndex >= 0 && listed.faceIndex <= kLastFaceIndex;
     if (read != problem.empty() || (read && (blocks.empty() || !faceInRange))) __builtin_trap();

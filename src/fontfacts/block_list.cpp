@@ -1,15 +1,12 @@
 #include "fontfacts/block_list.h"
 
-#include <cstring>
-
 #include "platform/console.h"
-#include "platform/filesystem.h"
 #include "platform/shell.h"
 
 namespace {
 
-// Longer than any line of a well-formed list.
-constexpr std::size_t kLineRoom = 32;
+// Longer than any line of a well-formed list ("face 65535").
+constexpr std::size_t kLongestLine = 30;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -58,16 +55,15 @@ std::string lineProblem(int number, const std::string& what) {
 
 }  // namespace
 
-bool readBlockList(std::FILE* list, PlaneList& blocks, std::string& problem) {
+bool readBlockList(const std::string& list, PlaneList& blocks, std::string& problem) {
     blocks = PlaneList{};
-    char buffer[kLineRoom];
-    for (int number = 1; std::fgets(buffer, sizeof buffer, list) != nullptr; ++number) {
-        std::size_t length = std::strlen(buffer);
-        bool ended = length > 0 && buffer[length - 1] == '\n';
-        std::string text(buffer, ended ? length - 1 : length);
-        // A NUL byte hides the rest of its line from strlen, so such a line
-        // shows as one without its end, like one cut off or too long.
-        if (!ended) {
+    std::size_t start = 0;
+    for (int number = 1; start < list.size(); ++number) {
+        std::size_t end = list.find('\n', start);
+        bool ended = end != std::string::npos;
+        std::string text = list.substr(start, ended ? end - start : std::string::npos);
+        start = ended ? end + 1 : list.size();
+        if (!ended || text.size() > kLongestLine) {
             problem = lineProblem(number, shown(text) + " is cut off or too long");
             return false;
         }
@@ -91,10 +87,6 @@ bool readBlockList(std::FILE* list, PlaneList& blocks, std::string& problem) {
         }
         planes.push_back(block);
     }
-    if (std::ferror(list)) {
-        problem = "could not be read";
-        return false;
-    }
     if (blocks.planes.empty()) {
         problem = "names no block: the font maps no Unicode character to a glyph";
         return false;
@@ -103,25 +95,19 @@ bool readBlockList(std::FILE* list, PlaneList& blocks, std::string& problem) {
 }
 
 PlaneList listFontBlocks(const std::string& fontPath, EncodingId encodingId, bool verbose) {
-    ToolCommand command = composeToolCommand(
-        "ttf2pfb -list-blocks -pid 3 -eid %d %s > %s",
-        {std::to_string(static_cast<int>(encodingId)), fontPath, kBlockListFile});
+    ToolCommand command =
+        composeToolCommand("ttf2pfb -list-blocks -pid 3 -eid %d %s",
+                           {std::to_string(static_cast<int>(encodingId)), fontPath});
     if (verbose) writeToStandardError(command.line + "\n");
-    int status = runShellCommand(command);
+    std::string list;
     PlaneList blocks;
     std::string problem;
-    std::FILE* list = openTextFile(kBlockListFile, OpenMode::read);
-    if (status != 0) {
+    if (runForOutput(command, list) != 0) {
         problem = "ttf2pfb -list-blocks failed, so the font's blocks are not known";
-    } else if (list == nullptr) {
-        problem = std::string(kBlockListFile) + " can't be read";
-    } else if (readBlockList(list, blocks, problem)) {
-        problem.clear();
-    } else {
+    } else if (!readBlockList(list, blocks, problem)) {
         problem = "ttf2pfb's block list, " + problem;
+    } else {
+        return blocks;
     }
-    if (list != nullptr) std::fclose(list);
-    removeFile(kBlockListFile);
-    if (!problem.empty()) failRun(messageAbout(fontPath, problem));
-    return blocks;
+    failRun(messageAbout(fontPath, problem));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,6 @@ inline constexpr int kLastUnicodeBlock = 0x10FF;
 
 // The highest face number a collection's header can hold.
 inline constexpr int kLastFaceIndex = 0xFFFF;
-
-// Where ttf2pfb leaves its list for the run to read; removed once read.
-inline constexpr const char* kBlockListFile = "cjk.blocks";
 
 // The planes a run makes, ascending, and the face of the font file they
 // come from (of a collection; 0 for a single font).
@@ -28,7 +24,7 @@ struct PlaneList {
 // suffix (two lower-case hexadecimal digits in the BMP, four above it), in
 // ascending order, each line ended. On anything else returns false and
 // says in problem what is wrong (a phrase naming the line).
-bool readBlockList(std::FILE* list, PlaneList& blocks, std::string& problem);
+bool readBlockList(const std::string& list, PlaneList& blocks, std::string& problem);
 
 // Asks ttf2pfb which blocks the font maps to real glyphs, shown with the
 // converter commands when verbose; ends the run, with nothing written,

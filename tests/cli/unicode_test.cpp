@@ -17,7 +17,7 @@ TEST(UnicodeRun, ConfigOnlyWritesEveryFileForTheListedBlocks) {
     RunResult r = runHzplanes(box, {"-utf8", "-v", "-f", "simsun.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err,
-              "simsun.ttf\nttf2pfb -list-blocks -pid 3 -eid 3 simsun.ttf > cjk.blocks\n"
+              "simsun.ttf\nttf2pfb -list-blocks -pid 3 -eid 3 simsun.ttf\n"
               "Processing unisong\n[1][2][3]");
     EXPECT_EQ(readFile(box.dir + "/tools.log"),
               "ftdump [simsun.ttf]\nttf2pfb [-list-blocks] [-pid] [3] [-eid] [3] [simsun.ttf]\n");

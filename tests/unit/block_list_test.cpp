@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 struct Reading {
@@ -13,12 +11,8 @@ struct Reading {
 };
 
 Reading readList(const std::string& text) {
-    std::FILE* stream = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::rewind(stream);
     Reading r;
-    r.ok = readBlockList(stream, r.blocks, r.problem);
-    std::fclose(stream);
+    r.ok = readBlockList(text, r.blocks, r.problem);
     return r;
 }
 
@@ -59,7 +53,7 @@ TEST(BlockList, RefusesAnythingElseNamingTheLine) {
         {"descending", "face 0\n4e\n30\n", "line 3: '30' is out of ascending order"},
         {"last line cut off", "face 0\n30\n4e", "line 3: '4e' is cut off or too long"},
         {"NUL byte", std::string("face 0\n30\n4", 11) + std::string(1, '\0') + "e\n",
-         "line 3: '4' is cut off or too long"},
+         "line 3: '4?e' is not a block number"},
         {"long line", "face 0\n" + std::string(40, 'a') + "\n",
          "line 2: 'aaaaaaaaaaaaaaaa...' is cut off"},
     };
