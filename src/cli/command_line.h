@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_settings.h"
+#include "common/run_settings.h"
 
 // The arguments including the program name. No value: the usage outcome.
 std::optional<RunSettings> parseCommandLine(const std::vector<std::string>& arguments);

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "cli/command_line.h"
-#include "cli/fixed_messages.h"
+#include "common/fixed_messages.h"
+#include "common/run_layout.h"
 #include "fontfacts/block_list.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "cli/fixed_messages.h"
+#include "common/fixed_messages.h"
 #include "platform/console.h"
 #include "platform/shell.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "cli/fixed_messages.h"
+#include "common/fixed_messages.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
 

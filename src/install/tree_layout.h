@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "subfonts/output_tree.h"
+#include "common/run_layout.h"
 
 // Where the files of a family lie in the working folder of a hzplanes run
 // and where they go in a TeX tree. Today's TeX Live and MiKTeX look for
@@ -19,31 +19,21 @@ struct SubfontFolder {
     bool everyName;
 };
 
-inline constexpr SubfontFolder kType1Fonts = {"fonts/type1/chinese", "fonts/type1/chinese", ".pfb",
+inline constexpr SubfontFolder kType1Fonts = {kType1FontsInRun, "fonts/type1/chinese", ".pfb",
                                               false};
-inline constexpr SubfontFolder kFontMetrics = {"fonts/afm/chinese", "fonts/afm/chinese", ".afm",
+inline constexpr SubfontFolder kFontMetrics = {kFontMetricsInRun, "fonts/afm/chinese", ".afm",
                                                false};
-inline constexpr SubfontFolder kEncodings = {"dvips/chinese", "fonts/enc/chinese", ".enc", false};
-inline constexpr SubfontFolder kTexMetrics = {"fonts/tfm/chinese", "fonts/tfm/chinese", ".tfm",
-                                              true};
+inline constexpr SubfontFolder kEncodings = {kEncodingsInRun, "fonts/enc/chinese", ".enc", false};
+inline constexpr SubfontFolder kTexMetrics = {kTexMetricsInRun, "fonts/tfm/chinese", ".tfm", true};
 inline constexpr const SubfontFolder* kSubfontFolders[] = {&kType1Fonts, &kFontMetrics, &kEncodings,
                                                            &kTexMetrics};
 
-// The family's own folder of one kind (FOLDER/FAMILY).
-inline std::string familyFolder(const char* folder, const std::string& family) {
-    return std::string(folder) + "/" + family;
-}
-
 // The family's two maps, FAMILY.map in each folder.
-inline constexpr const char* kPdftexMapsInRun = "pdftex/config";
 inline constexpr const char* kPdftexMapsInTree = "fonts/map/pdftex/chinese";
-inline constexpr const char* kDvipdfmMapsInRun = "dvipdfm/config";
 inline constexpr const char* kDvipdfmMapsInTree = "fonts/map/dvipdfmx/chinese";
-inline constexpr const char* kMapExtension = ".map";
 
-// The dvips map that collects the lines of every family, in the run's
-// folder itself and in this folder of the tree.
-inline constexpr const char* kCjkMapName = "cjk.map";
+// The dvips map that collects the lines of every family goes to this
+// folder of the tree.
 inline constexpr const char* kCjkMapInTree = "fonts/map/dvips/chinese";
 
 // The TrueType font that the pdfTeX map names.
@@ -60,7 +50,6 @@ inline constexpr FontDefinitionFolder kFontDefinitionFolders[] = {
     {kGbFontDefinitions, ""},
     {kUnicodeFontDefinitions, "UTF8"},
 };
-inline constexpr const char* kFontDefinitionExtension = ".fd";
 
 // kpathsea reads a tree through this file name list once it has one.
 inline constexpr const char* kFileNameList = "ls-R";

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/filesystem.h"
-#include "subfonts/output_tree.h"
+#include "common/run_layout.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& setting
     const std::string& key = settings.faceKey;
     const std::string upright = familyName(settings);
     const std::string slanted = upright + "sl";
-    const std::string fileName = encoding.fileStem + key + ".fd";
+    const std::string fileName = encoding.fileStem + key + kFontDefinitionExtension;
     OutputFile fd =
         openOutputFile(std::string(encoding.directory) + "/" + fileName, OpenMode::write);
     writeOutput(fd, "% This is the file " + fileName + " of the CJK package\n");

@@ -1,11 +1,15 @@
 #include "maps/plane_maps.h"
 
+#include "common/run_layout.h"
+
 PlaneMapSet openPlaneMapSet(const RunSettings& settings) {
     const std::string family = familyName(settings);
     PlaneMapSet maps;
-    maps.dvipsMap = openOutputFile("cjk.map", OpenMode::append);
-    maps.pdftexMap = openOutputFile("pdftex/config/" + family + ".map", OpenMode::write);
-    maps.dvipdfmMap = openOutputFile("dvipdfm/config/" + family + ".map", OpenMode::write);
+    maps.dvipsMap = openOutputFile(kCjkMapName, OpenMode::append);
+    maps.pdftexMap = openOutputFile(familyFolder(kPdftexMapsInRun, family) + kMapExtension,
+                                    OpenMode::write);
+    maps.dvipdfmMap = openOutputFile(familyFolder(kDvipdfmMapsInRun, family) + kMapExtension,
+                                     OpenMode::write);
     return maps;
 }
 

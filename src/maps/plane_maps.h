@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/run_settings.h"
+#include "common/run_settings.h"
 #include "platform/filesystem.h"
 #include "subfonts/plane_scheme.h"
 

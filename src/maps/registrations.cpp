@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/run_layout.h"
 #include "platform/filesystem.h"
 #include "subfonts/plane_scheme.h"
 
@@ -71,14 +72,14 @@ void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
     const std::string sfd = subfontDefinition(settings);
     const std::string cmap = cidMapField(settings);
     // dvipdfmx slants the slanted family only when its line says so.
-    appendLines("cid-x.map", {family + sfd + cmap + fontIndex + fontFileBase + "\n",
+    appendLines(kCidMapName, {family + sfd + cmap + fontIndex + fontFileBase + "\n",
                               family + "sl" + sfd + cmap + fontIndex + fontFileBase + " -s " +
                                   kSlantFactor + "\n"});
-    appendLines("pdftex.cfg", {"map +" + family + ".map\n"});
+    appendLines(kPdftexConfigName, {"map +" + family + kMapExtension + "\n"});
     // ttf2pk names the slanted family after the face definition's slanted
     // name, like the slanted TeX metrics; cid-x.map builds it from the key.
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
-    appendLines("ttfonts.map", {family + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
+    appendLines(kTtf2pkMapName, {family + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
                                     "Pid = 3 Eid = " + eid + "\n",
                                 slantedFamily + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
                                     "Slant = 0" + kSlantFactor + " Pid = 3 Eid = " + eid + "\n"});

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/run_settings.h"
+#include "common/run_settings.h"
 #include "fontfacts/block_list.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"

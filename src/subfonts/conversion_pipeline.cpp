@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_layout.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/shell.h"

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "cli/run_settings.h"
+#include "common/run_settings.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"
 #include "subfonts/plane_scheme.h"
-
-// The scratch font map each plane's Type 1 font is recorded in; it is gone
-// when the run ends, however it ends.
-inline constexpr const char* kScratchFontMap = "cjk.Fontmap";
 
 // Runs the outside tools that turn one plane of the font into a Type 1
 // subfont with its metrics and files the results into the tree. No tool's

@@ -9,15 +9,15 @@ const char* const kFixedDirectories[] = {
     "fonts/afm",
     "fonts/tfm",
     "fonts/type1",
-    "fonts/afm/chinese",
-    "fonts/tfm/chinese",
-    "fonts/type1/chinese",
+    kFontMetricsInRun,
+    kTexMetricsInRun,
+    kType1FontsInRun,
     "dvips",
-    "dvips/chinese",
+    kEncodingsInRun,
     "pdftex",
-    "pdftex/config",
+    kPdftexMapsInRun,
     "dvipdfm",
-    "dvipdfm/config",
+    kDvipdfmMapsInRun,
     "tex",
     "tex/latex",
     "tex/latex/CJK",
@@ -33,13 +33,13 @@ struct PlaneFile {
 };
 
 const PlaneFile kPlaneFiles[] = {
-    {".afm", "fonts/afm/chinese", false}, {".tfm", "fonts/tfm/chinese", false},
-    {".tfm", "fonts/tfm/chinese", true},  {".pfb", "fonts/type1/chinese", false},
-    {".enc", "dvips/chinese", false},
+    {".afm", kFontMetricsInRun, false}, {".tfm", kTexMetricsInRun, false},
+    {".tfm", kTexMetricsInRun, true},   {".pfb", kType1FontsInRun, false},
+    {".enc", kEncodingsInRun, false},
 };
 
 std::string familyDirectory(const PlaneFile& file, const std::string& family) {
-    return std::string(file.directory) + "/" + family;
+    return familyFolder(file.directory, family);
 }
 
 bool installFile(const std::string& source, const std::string& destination) {

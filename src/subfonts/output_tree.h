@@ -2,12 +2,8 @@
 
 #include <string>
 
+#include "common/run_layout.h"
 #include "subfonts/plane_scheme.h"
-
-// Where the CJK package looks for the font definition files of its GB
-// encodings, and of its Unicode one.
-inline constexpr const char* kGbFontDefinitions = "tex/latex/CJK/GB";
-inline constexpr const char* kUnicodeFontDefinitions = "tex/latex/CJK/UTF8";
 
 // Makes the TeX-style tree in the working directory, parents first;
 // directories that can't be made (or already exist) are passed over. A

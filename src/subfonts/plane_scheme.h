@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_settings.h"
+#include "common/run_settings.h"
 #include "fontfacts/face_definition.h"
 
 // How far the slanted subfonts lean, written as afm2tfm and the map formats
