@@ -24,12 +24,12 @@ bool takeArgument(RunSettings& settings, const std::string& argument) {
         settings.compact = true;
     } else if (argument == "-gbk") {
         settings.gbk = true;
-        settings.namePrefix = "gbk";
+        settings.namePrefix = kGbkPrefix;
     } else if (argument == "-t") {
-        settings.namePrefix = "gt";
+        settings.namePrefix = kTraditionalPrefix;
     } else if (argument == kUnicodeOption) {
         settings.unicode = true;
-        settings.namePrefix = "uni";
+        settings.namePrefix = kUnicodePrefix;
     } else if (argument == "-v") {
         settings.verbose = true;
     } else if (argument == "-f") {

@@ -43,10 +43,23 @@ void checkFontFileBaseName(const std::string& fontFileBase) {
 void removeScratchFontMap() { removeFile(kScratchFontMap); }
 
 // A Unicode run makes the blocks the font fills, which only ttf2pfb can
-// tell; every other scheme has its fixed planes.
+// tell; every other scheme has its fixed planes. The face of a collection
+// that ttf2pfb cuts them from, its block listing names too.
 PlaneList planesOfRun(const RunSettings& settings, EncodingId encodingId) {
     if (settings.unicode) return listFontBlocks(settings.fontPath, encodingId, settings.verbose);
-    return PlaneList{0, planeNumbers(settings)};
+    PlaneList planes{0, planeNumbers(settings)};
+    if (isFontCollection(settings.fontPath)) {
+        planes.faceIndex =
+            listFontBlocks(settings.fontPath, encodingId, settings.verbose).faceIndex;
+    }
+    return planes;
+}
+
+// Before anything is made: without one of its tools every plane fails.
+void checkTools(const RunSettings& settings) {
+    if (settings.configOnly) return;
+    const std::string missing = missingToolsReport();
+    if (!missing.empty()) failRun(missing);
 }
 
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
@@ -56,9 +69,13 @@ IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingI
     for (std::size_t j = 1; j <= planes.planes.size(); ++j) {
         writeToStandardError("[" + std::to_string(j) + "]");
         SubfontNames names = subfontNames(settings, face, planes.planes[j - 1]);
-        if (!settings.configOnly &&
-            !convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
-            incomplete.push_back(names.uprightName);
+        if (!settings.configOnly) {
+            // Ctrl+C in the middle of a plane takes its loose files along.
+            setInterruptedStepFiles(planeWorkFiles(names));
+            if (!convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
+                incomplete.push_back(names.uprightName);
+            }
+            setInterruptedStepFiles({});
         }
         writePlaneMapLines(maps, names, fontFileBase);
     }
@@ -66,13 +83,12 @@ IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingI
 }
 
 // A run that left subfonts unmade must not look like a success.
-int reportIncomplete(const IncompletePlanes& incomplete, int count) {
-    if (incomplete.empty()) return 0;
-    std::string message = "\n! " + std::to_string(incomplete.size()) + " of " +
+std::string incompleteReport(const IncompletePlanes& incomplete, int count) {
+    if (incomplete.empty()) return std::string();
+    std::string message = "! " + std::to_string(incomplete.size()) + " of " +
                           std::to_string(count) + " subfonts incomplete:";
     for (const std::string& name : incomplete) message += " " + name;
-    writeToStandardError(message + "\n");
-    return 1;
+    return message + "\n";
 }
 
 }  // namespace
@@ -92,8 +108,9 @@ int runConversion(const std::vector<std::string>& arguments) {
     checkFontFile(settings);
     const std::string fontFileBase = fontFileBaseName(settings.fontPath);
     checkFontFileBaseName(fontFileBase);
+    checkTools(settings);
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
-    const FaceRecord face = lookupFace(settings.faceKey);
+    const FaceRecord face = lookupFace(settings.faceKey, settings.verbose);
     const PlaneList planes = planesOfRun(settings, encodingId);
     const int count = static_cast<int>(planes.planes.size());
     createOutputTree(settings);
@@ -104,6 +121,9 @@ int runConversion(const std::vector<std::string>& arguments) {
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId, planes);
-    writeFontDefinition(settings);
-    return reportIncomplete(incomplete, count);
+    std::string ending = incompleteReport(incomplete, count);
+    if (!writeFontDefinition(settings)) ending += noFontDefinitionNote(settings);
+    // The last progress marker's line is still open.
+    if (!ending.empty()) writeToStandardError("\n" + ending);
+    return incomplete.empty() ? 0 : 1;
 }

@@ -6,6 +6,10 @@
 // writes them there and hzplanes-install reads them from there, so both
 // take the names from here.
 
+// The folder name of the files installed with the programs (the face
+// definitions among them).
+inline constexpr const char* kPackageName = "hzplanes";
+
 // The folders that hold one kind of subfont file each, a folder per family
 // (FOLDER/FAMILY).
 inline constexpr const char* kType1FontsInRun = "fonts/type1/chinese";

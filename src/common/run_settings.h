@@ -2,10 +2,17 @@
 
 #include <string>
 
+// The name prefixes of the families: GB 2312 planes, GBK planes (-gbk),
+// traditional (-t), Unicode blocks (-utf8).
+inline constexpr const char* kGbPrefix = "gb";
+inline constexpr const char* kGbkPrefix = "gbk";
+inline constexpr const char* kTraditionalPrefix = "gt";
+inline constexpr const char* kUnicodePrefix = "uni";
+
 // The parsed command line. Filled once by parseCommandLine and only read
 // afterwards.
 struct RunSettings {
-    std::string namePrefix = "gb";
+    std::string namePrefix = kGbPrefix;
     bool compact = false;
     bool gbk = false;
     bool unicode = false;  // -utf8: one subfont per Unicode block the font fills

@@ -1,6 +1,10 @@
 #include "fontfacts/block_list.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/console.h"
+#include "platform/filesystem.h"
 #include "platform/shell.h"
 
 namespace {
@@ -92,6 +96,15 @@ bool readBlockList(const std::string& list, PlaneList& blocks, std::string& prob
         return false;
     }
     return true;
+}
+
+bool isFontCollection(const std::string& fontPath) {
+    std::FILE* file = openTextFile(fontPath, OpenMode::read);
+    if (file == nullptr) return false;
+    char tag[4] = {};
+    const bool whole = std::fread(tag, 1, sizeof tag, file) == sizeof tag;
+    std::fclose(file);
+    return whole && std::memcmp(tag, "ttcf", sizeof tag) == 0;
 }
 
 PlaneList listFontBlocks(const std::string& fontPath, EncodingId encodingId, bool verbose) {

@@ -26,6 +26,10 @@ struct PlaneList {
 // says in problem what is wrong (a phrase naming the line).
 bool readBlockList(const std::string& list, PlaneList& blocks, std::string& problem);
 
+// Whether the font file is a collection of faces (a TrueType or OpenType
+// collection, "ttcf" at its start), whose face the registrations must name.
+bool isFontCollection(const std::string& fontPath);
+
 // Asks ttf2pfb which blocks the font maps to real glyphs, shown with the
 // converter commands when verbose; ends the run, with nothing written,
 // when no well-formed list of at least one block comes back.

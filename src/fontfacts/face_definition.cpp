@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/fixed_messages.h"
+#include "common/run_layout.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
 
@@ -109,8 +110,27 @@ FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey
     return scan;
 }
 
-FaceRecord lookupFace(const std::string& faceKey) {
-    std::FILE* file = openTextFile(kFaceDefinitionFile, OpenMode::read);
+namespace {
+
+// The working directory's own file comes first, so that a user can change
+// the names; the one shipped with the program serves everyone else.
+std::string faceDefinitionPath(bool verbose) {
+    if (pathExists(kFaceDefinitionFile)) return kFaceDefinitionFile;
+    const std::string folder = installedDataFolder(kPackageName);
+    if (folder.empty()) return kFaceDefinitionFile;
+    const std::string shipped = folder + "/" + kFaceDefinitionFile;
+    if (regularFileSize(shipped) < 0) return kFaceDefinitionFile;
+    if (verbose) {
+        writeToStandardError("no " + std::string(kFaceDefinitionFile) +
+                             " here: reading the face definitions of " + shipped + "\n");
+    }
+    return shipped;
+}
+
+}  // namespace
+
+FaceRecord lookupFace(const std::string& faceKey, bool verbose) {
+    std::FILE* file = openTextFile(faceDefinitionPath(verbose), OpenMode::read);
     if (file == nullptr) failRun(kFaceFileNotOpened);
     std::string text = readWholeFile(file);
     std::fclose(file);

@@ -25,6 +25,7 @@ struct FaceScan {
 // integer; a group that breaks off early shifts the grouping of the rest.
 FaceScan scanFaceDefinitions(const std::string& text, const std::string& faceKey);
 
-// Reads hzplanes.ini from the working directory; ends the run when the file
-// can't be opened or the face has no usable entry.
-FaceRecord lookupFace(const std::string& faceKey);
+// Reads hzplanes.ini from the working directory, or where there is none
+// the one installed with the program (said when verbose); ends the run when
+// the file can't be opened or the face has no usable entry.
+FaceRecord lookupFace(const std::string& faceKey, bool verbose);

@@ -4,6 +4,8 @@
 
 #include "platform/filesystem.h"
 #include "common/run_layout.h"
+#include "platform/console.h"
+#include "subfonts/plane_scheme.h"
 
 namespace {
 
@@ -81,14 +83,25 @@ void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& setting
 
 }  // namespace
 
-void writeFontDefinition(const RunSettings& settings) {
-    // A C19 file from a Unicode run would declare GBK planes it never made.
-    if (settings.unicode) {
-        writeDefinitionFile(kUnicode, settings);
-        return;
+bool writeFontDefinition(const RunSettings& settings) {
+    switch (planeSchemeOf(settings)) {
+        case PlaneScheme::unicode:
+            writeDefinitionFile(kUnicode, settings);
+            return true;
+        case PlaneScheme::compactGbk:
+            writeDefinitionFile(kGbk, settings);
+            return true;
+        case PlaneScheme::compact:
+            writeDefinitionFile(kGb2312, settings);
+            return true;
+        default:
+            return false;
     }
-    writeDefinitionFile(kGbk, settings);
-    // The compact GB 2312 planes are exactly the numbering of the package's
-    // GB encoding, which looks for its own file.
-    if (settings.compact && !settings.gbk) writeDefinitionFile(kGb2312, settings);
+}
+
+std::string noFontDefinitionNote(const RunSettings& settings) {
+    return messageAbout(familyName(settings),
+                        "no .fd written: its planes are numbered by lead byte, which no "
+                        "encoding of the CJK package follows (-c -gbk makes the planes of its "
+                        "GBK encoding C19, -c those of its GB encoding C10)");
 }

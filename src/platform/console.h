@@ -13,6 +13,11 @@ void writeToStandardOutput(const std::string& text);
 // the messages it adds begin with it, as the system's own tools' do.
 std::string programName();
 
+// Where a program's installed data files are, found from the program's own
+// file: PREFIX/share/PACKAGE for PREFIX/bin/PROGRAM on POSIX, the program's
+// own folder on Windows. Empty when the program's file can't be told.
+std::string installedDataFolder(const std::string& package);
+
 // The one form of the messages the program adds: "NAME: SUBJECT: REASON\n",
 // SUBJECT being the file or value concerned.
 std::string messageAbout(const std::string& subject, const std::string& reason);

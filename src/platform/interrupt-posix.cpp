@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/interrupt-common.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -14,8 +15,11 @@ std::size_t interruptMessageLength = 0;
 
 // Only async-signal-safe calls: the signal may land anywhere, also inside
 // stdio. Output files are flushed per line, so _exit loses nothing written.
+void removeStepFile(const char* path) { unlink(path); }
+
 void onInterrupt(int) {
     unlink(removedOnInterrupt);
+    removeInterruptedStepFiles(removeStepFile);
     ssize_t ignored = write(STDERR_FILENO, interruptMessage, interruptMessageLength);
     (void)ignored;
     _exit(2);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/interrupt-common.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // runtime's text-mode stderr would write them.
 const char* removedOnInterrupt = nullptr;
 std::string interruptMessage;
+
+void removeStepFile(const char* path) { DeleteFileA(path); }
 
 BOOL WINAPI onInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT) return FALSE;
@@ -46,6 +49,7 @@ void endInterruptedRun() {
     static volatile LONG entered = 0;
     if (InterlockedExchange(&entered, 1) == 0) {
         DeleteFileA(removedOnInterrupt);
+        removeInterruptedStepFiles(removeStepFile);
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), interruptMessage.data(),
                   static_cast<DWORD>(interruptMessage.size()), &written, nullptr);

@@ -66,7 +66,29 @@ void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
             {names.uprightName, names.slantedName});
 }
 
+struct ChainTool {
+    const char* name;
+    const char* origin;
+};
+
+const ChainTool kChainTools[] = {
+    {"ttf2pfb", "it comes with hzplanes, beside it"},
+    {"t1asm", "it comes with t1utils"},
+    {"type1afm", "it comes with hzplanes, beside it"},
+    {"afm2tfm", "it comes with TeX"},
+};
+
 }  // namespace
+
+std::string missingToolsReport() {
+    std::string report;
+    for (const ChainTool& tool : kChainTools) {
+        if (findProgram(tool.name).empty()) {
+            report += messageAbout(tool.name, std::string("not found on PATH (") + tool.origin + ")");
+        }
+    }
+    return report;
+}
 
 bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
                   const SubfontNames& names, int fontFace) {
@@ -74,4 +96,10 @@ bool convertPlane(const RunSettings& settings, EncodingId encodingId, const Face
     recordInScratchFontMap(names);
     makeTexMetrics(settings, names);
     return installPlaneFiles(familyName(settings), names);
+}
+
+std::vector<std::string> planeWorkFiles(const SubfontNames& names) {
+    const std::string& up = names.uprightName;
+    return {up + ".ps",  up + ".pfb", up + ".afm",
+            up + ".tfm", names.slantedName + ".tfm", up + ".enc"};
 }

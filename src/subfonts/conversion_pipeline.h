@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/run_settings.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"
@@ -13,3 +16,12 @@
 // named, which its every block is cut from.
 bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
                   const SubfontNames& names, int fontFace);
+
+// One line for each tool of the plane chain that is not on the search
+// path, naming where it comes from; empty when every one is there. A run
+// with one missing would go through every plane to no avail.
+std::string missingToolsReport();
+
+// The files the tools of one plane make in the working directory, before
+// they are filed into the tree or removed.
+std::vector<std::string> planeWorkFiles(const SubfontNames& names);

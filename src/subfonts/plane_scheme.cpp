@@ -66,7 +66,24 @@ std::string planeSuffix(const RunSettings& settings, int planeNumber) {
 }
 
 std::string postScriptFamily(const RunSettings& settings, const FaceRecord& face) {
-    return face.postScriptBaseName + (settings.unicode ? "Uni" : "");
+    return face.postScriptBaseName + postScriptMark(settings);
+}
+
+std::string postScriptMark(const RunSettings& settings) {
+    const PlaneScheme scheme = planeSchemeOf(settings);
+    if (scheme == PlaneScheme::unicode) return "Uni";
+    // "-gbk -t" keeps the GBK planes under the traditional prefix.
+    const bool traditional = settings.namePrefix == kTraditionalPrefix;
+    switch (scheme) {
+        case PlaneScheme::compactGbk:
+            return traditional ? "GTC" : "";
+        case PlaneScheme::gbk:
+            return traditional ? "GTK" : "GBK";
+        default:
+            // The lead-byte suffixes (a1 to f7) begin with a letter, the
+            // compact ones (01 to 35) with a digit: one mark serves both.
+            return traditional ? "GT" : "GB";
+    }
 }
 
 SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeNumber) {

@@ -35,9 +35,14 @@ std::vector<int> planeNumbers(const RunSettings& settings);
 // byte or a block of the BMP and four for a block above it.
 std::string planeSuffix(const RunSettings& settings, int planeNumber);
 
-// The FontName of every subfont is this followed by the plane suffix. The
-// Unicode family's differ from the GB families' of the same face, whose
-// suffixes they would otherwise share (block 45 beside plane 45).
+// The FontName of every subfont is this followed by the plane suffix:
+// the face definition's PostScript base name and the mark of the scheme.
+// dvips and Ghostscript know a Type 1 font by its FontName alone, so the
+// families one face can have must not share one: the suffixes of the
+// schemes meet (plane 45 of -c beside plane 45 of -c -gbk and block 45).
+// The compact GBK family, the CJK package's C19 one, has no mark, as it
+// always had.
 std::string postScriptFamily(const RunSettings& settings, const FaceRecord& face);
+std::string postScriptMark(const RunSettings& settings);
 
 SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeNumber);

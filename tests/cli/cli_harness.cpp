@@ -78,6 +78,11 @@ exit 0
 
 const char* const kAfm2tfm = R"(log afm2tfm "$@"
 [ -s "$1" ] || exit 1
+# Told to hang at the slanted metrics of one subfont (the .afm's name):
+# the plane's other files are made by then.
+if [ "$2" = "-s" ] && [ "${1%.afm}" = "$FAKE_HANG_SLANTED" ]; then
+    : > "$HZ_SANDBOX/hang.marker"; exec sleep 30
+fi
 if [ "$2" = "-s" ]; then printf 'slanted\n' > "$4"; else printf 'tfm\n' > "${1%.afm}.tfm"; fi
 )";
 
@@ -137,7 +142,8 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
                   const RunOptions& options) {
     std::vector<std::string> env = childEnvironment(box, options);
     std::vector<std::string> argv = arguments;
-    argv.insert(argv.begin(), HZPLANES_BINARY);
+    const std::string program = options.program.empty() ? HZPLANES_BINARY : options.program;
+    argv.insert(argv.begin(), program);
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -161,7 +167,7 @@ int startHzplanes(const Sandbox& box, const std::vector<std::string>& arguments,
         cargv.push_back(nullptr);
         for (std::string& e : env) cenv.push_back(e.data());
         cenv.push_back(nullptr);
-        execve(HZPLANES_BINARY, cargv.data(), cenv.data());
+        execve(program.c_str(), cargv.data(), cenv.data());
         _exit(127);
     }
     setpgid(pid, pid);

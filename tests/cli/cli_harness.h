@@ -28,6 +28,7 @@ struct RunOptions {
     // RLIMIT_FSIZE for the run, 0: unchanged. With SIGXFSZ ignored, a write
     // that would make any file longer fails with EFBIG, as on a full disk.
     long fileSizeLimit = 0;
+    std::string program;  // the hzplanes binary to run; empty: the one built
 };
 
 Sandbox makeSandbox(const std::string& faceDefinitions = "song songsl SongPS 77\n");

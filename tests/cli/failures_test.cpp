@@ -87,9 +87,11 @@ TEST(IncompleteSubfonts, AFullRunThatMadeNoFontIsNoSuccess) {
     options.environment["FAKE_FAIL_PLANE"] = "165";
     RunResult r = runHzplanes(box, {"simsun.ttf", "song"}, options);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.err.substr(r.err.size() - 45), "[81]\n! 1 of 81 subfonts incomplete: gbsonga5\n");
+    const std::string ending =
+        "[81]\n! 1 of 81 subfonts incomplete: gbsonga5\nhzplanes: gbsong: no .fd written: ";
+    EXPECT_NE(r.err.find(ending), std::string::npos) << r.err;
     // Every phase still ran.
-    EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+    EXPECT_TRUE(exists(box.dir + "/ttfonts.map"));
     EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 162);
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
 }

@@ -39,6 +39,23 @@ TEST(Interrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
     EXPECT_FALSE(exists(box.dir + "/cid-x.map"));
 }
 
+// What the tools made of the plane cut short would be left loose in the
+// working folder; the finished planes are in the tree.
+TEST(Interrupt, RemovesTheLooseFilesOfThePlaneCutShort) {
+    Sandbox box = makeSandbox();
+    RunOptions options;
+    options.environment["FAKE_HANG_SLANTED"] = "gbsong03";
+    RunResult r = interruptWhenHung(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(r.exitStatus, 2);
+    for (const char* loose : {"gbsong03.pfb", "gbsong03.afm", "gbsong03.tfm", "gbsong03.enc",
+                              "gbsong03.ps", "gbsongsl03.tfm"}) {
+        EXPECT_FALSE(exists(box.dir + "/" + loose)) << loose;
+    }
+    EXPECT_TRUE(exists(box.dir + "/fonts/type1/chinese/gbsong/gbsong02.pfb"));
+    EXPECT_TRUE(exists(box.dir + "/simsun.ttf"));
+    EXPECT_TRUE(exists(box.dir + "/hzplanes.ini"));
+}
+
 TEST(Interrupt, DuringTheProbeRemovesALeftoverScratchFontMap) {
     Sandbox box = makeSandbox();
     writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");

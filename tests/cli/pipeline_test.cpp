@@ -17,13 +17,13 @@ TEST(FullRun, RunsTheToolChainPerPlaneAndFilesTheResults) {
     EXPECT_EQ(firstLines(readFile(box.dir + "/tools.log"), 7),
               "ftdump [simsun.ttf]\n"
               "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [161] [-uid] [77] [-f] "
-              "[SongPS] [simsun.ttf] [-o] [gbsonga1.ps]\n"
+              "[SongPSGB] [simsun.ttf] [-o] [gbsonga1.ps]\n"
               "t1asm [-b] [gbsonga1.ps]\n"
               "type1afm [gbsonga1.pfb]\n"
               "afm2tfm [gbsonga1.afm]\n"
               "afm2tfm [gbsonga1.afm] [-s] [.167] [gbsongsla1.tfm]\n"
               "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [162] [-uid] [77] [-f] "
-              "[SongPS] [simsun.ttf] [-o] [gbsonga2.ps]\n");
+              "[SongPSGB] [simsun.ttf] [-o] [gbsonga2.ps]\n");
     EXPECT_EQ(countLines(readFile(box.dir + "/tools.log")), 1 + 81 * 5);
     for (const char* file :
          {"fonts/afm/chinese/gbsong/gbsonga1.afm", "fonts/tfm/chinese/gbsong/gbsonga1.tfm",
@@ -74,8 +74,8 @@ TEST(FullRun, ScratchFontMapGrowsDuringTheRunAfterLeftoverLines) {
     int pid = startHzplanes(box, {"simsun.ttf", "song"}, hang);
     ASSERT_TRUE(waitForFile(box, "hang.marker"));
     EXPECT_EQ(readFile(box.dir + "/cjk.Fontmap"),
-              "/Old (old.pfb) ;\n/SongPSa1 (gbsonga1.pfb) ;\n/SongPSa2 (gbsonga2.pfb) ;\n"
-              "/SongPSa3 (gbsonga3.pfb) ;\n");
+              "/Old (old.pfb) ;\n/SongPSGBa1 (gbsonga1.pfb) ;\n/SongPSGBa2 (gbsonga2.pfb) ;\n"
+              "/SongPSGBa3 (gbsonga3.pfb) ;\n");
     kill(-pid, SIGTERM);
     finishHzplanes(box, pid);
 }
@@ -102,7 +102,7 @@ TEST(FullRun, OrdinaryEchoEqualsTheTemplateText) {
     Sandbox box = makeSandbox();
     RunResult r = runHzplanes(box, {"-v", "simsun.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_NE(r.err.find("[1]ttf2pfb -a -pid 3 -eid 3  -force UGBK \t-plane 161  -uid 77 -f SongPS "
+    EXPECT_NE(r.err.find("[1]ttf2pfb -a -pid 3 -eid 3  -force UGBK \t-plane 161  -uid 77 -f SongPSGB "
                          "simsun.ttf -o gbsonga1.ps\n"),
               std::string::npos);
 }
@@ -134,7 +134,7 @@ TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
         "ftdump [" + fontPath +
             "]\n"
             "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
-            "[PS$(x)] [" +
+            "[PS$(x)GB] [" +
             fontPath + "] [-o] [gb" + faceKey + "01.ps]\n");
     EXPECT_NE(
         log.find("afm2tfm [gb" + faceKey + "01.afm] [-s] [.167] [gb" + faceKey + "sl01.tfm]\n"),
@@ -145,7 +145,7 @@ TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
     EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gb" + faceKey + "/gb" + faceKey + "35.pfb"),
               "font 35\n");
     EXPECT_NE(readFile(box.dir + "/cjk.map")
-                  .find("gb" + faceKey + "01 PS$(x)01 <gb" + faceKey + "01.pfb\n"),
+                  .find("gb" + faceKey + "01 PS$(x)GB01 <gb" + faceKey + "01.pfb\n"),
               std::string::npos);
 }
 
@@ -154,7 +154,7 @@ TEST(Quoting, VerboseEchoShowsTheLineAsHandedToTheShell) {
     writeFile(box.dir + "/a b.ttf", "x");
     RunResult r = runHzplanes(box, {"-v", "-c", "a b.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_NE(r.err.find("-f SongPS 'a b.ttf' -o gbsong01.ps\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("-f SongPSGB 'a b.ttf' -o gbsong01.ps\n"), std::string::npos) << r.err;
 }
 
 int occurrences(const std::string& text, const std::string& piece) {
@@ -164,6 +164,30 @@ int occurrences(const std::string& text, const std::string& piece) {
         ++count;
     }
     return count;
+}
+
+// Without a tool of the chain every plane would fail: the run says which
+// are missing and where they come from before it makes anything. A
+// config-only run needs none of them.
+TEST(ToolStart, MissingToolsStopTheRunBeforeAnythingIsMade) {
+    Sandbox box = makeSandbox();
+    for (const char* tool : {"ttf2pfb", "t1asm", "afm2tfm"}) unlink((box.binDir + "/" + tool).c_str());
+    // A file that is not executable is not a program either.
+    chmod((box.binDir + "/type1afm").c_str(), 0644);
+    RunOptions fakesOnly;
+    fakesOnly.path = box.binDir;
+    RunResult r = runHzplanes(box, {"-c", "-gbk", "simsun.ttf", "song"}, fakesOnly);
+    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_EQ(r.err,
+              "simsun.ttf\n"
+              "hzplanes: ttf2pfb: not found on PATH (it comes with hzplanes, beside it)\n"
+              "hzplanes: t1asm: not found on PATH (it comes with t1utils)\n"
+              "hzplanes: type1afm: not found on PATH (it comes with hzplanes, beside it)\n"
+              "hzplanes: afm2tfm: not found on PATH (it comes with TeX)\n");
+    EXPECT_FALSE(exists(box.dir + "/tools.log"));
+    EXPECT_FALSE(exists(box.dir + "/fonts"));
+    EXPECT_FALSE(exists(box.dir + "/cjk.map"));
+    EXPECT_EQ(runHzplanes(box, {"-f", "-c", "-gbk", "simsun.ttf", "song"}, fakesOnly).exitStatus, 0);
 }
 
 // A tool that can't be started costs its plane, not the run: one line per
@@ -176,12 +200,6 @@ TEST(ToolStart, AToolThatCanNotBeStartedIsNamedAndTheRunGoesOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing from PATH", "song songsl SongPS 77\n",
-         [](const Sandbox& box) { unlink((box.binDir + "/ttf2pfb").c_str()); },
-         "hzplanes: ttf2pfb: not found\n"},
-        {"not executable", "song songsl SongPS 77\n",
-         [](const Sandbox& box) { chmod((box.binDir + "/type1afm").c_str(), 0644); },
-         "hzplanes: type1afm: Permission denied\n"},
         // One word of afm2tfm's slanted run is over the system's limit for
         // a single argument (128 KiB on Linux).
         {"argument over the system's limit",
@@ -198,7 +216,7 @@ TEST(ToolStart, AToolThatCanNotBeStartedIsNamedAndTheRunGoesOn) {
         EXPECT_NE(r.err.find("\n! 35 of 35 subfonts incomplete: gbsong01 "), std::string::npos);
         // The other tools ran for every plane.
         EXPECT_EQ(occurrences(readFile(box.dir + "/tools.log"), "t1asm [-b]"), 35);
-        EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+        EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c10song.fd"));
     }
 }
 

@@ -7,6 +7,12 @@
 
 namespace {
 
+const std::string kNoFontDefinitionReason =
+    "no .fd written: its planes are numbered by lead byte, which no encoding of the CJK "
+    "package follows (-c -gbk makes the planes of its GBK encoding C19, -c those of its GB "
+    "encoding C10)\n";
+const std::string kNoFontDefinitionNote = "hzplanes: gbsong: " + kNoFontDefinitionReason;
+
 const char* const kTreeDirectories[] = {
     "fonts",
     "fonts/afm",
@@ -123,6 +129,42 @@ TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {
     }
 }
 
+// Installed as PREFIX/bin/hzplanes, the program reads
+// PREFIX/share/hzplanes/hzplanes.ini where the working folder has none; the
+// folder's own file comes first.
+TEST(FaceDefinitions, TheShippedFileServesAFolderWithoutOne) {
+    const std::string prefix = makeTemporaryFolder("/tmp/hzplanes-prefix");
+    for (const char* folder : {"/bin", "/share", "/share/hzplanes"}) {
+        mkdir((prefix + folder).c_str(), 0755);
+    }
+    RunOptions installed;
+    installed.program = prefix + "/bin/hzplanes";
+    writeFile(installed.program, readFile(HZPLANES_BINARY));
+    chmod(installed.program.c_str(), 0755);
+    const std::string shipped = prefix + "/bin/../share/hzplanes/hzplanes.ini";
+    writeFile(shipped, "song songsl ShippedPS 5\n");
+
+    Sandbox box = makeSandbox("");
+    RunResult r = runHzplanes(box, {"-v", "-f", "-c", "simsun.ttf", "song"}, installed);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("no hzplanes.ini here: reading the face definitions of " + shipped + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(firstLines(readFile(box.dir + "/cjk.map"), 1), "gbsong01 ShippedPSGB01 <gbsong01.pfb\n");
+
+    Sandbox own = makeSandbox("song songsl OwnPS 7\n");
+    r = runHzplanes(own, {"-v", "-f", "-c", "simsun.ttf", "song"}, installed);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("face definitions"), std::string::npos) << r.err;
+    EXPECT_EQ(firstLines(readFile(own.dir + "/cjk.map"), 1), "gbsong01 OwnPSGB01 <gbsong01.pfb\n");
+
+    unlink(shipped.c_str());
+    Sandbox neither = makeSandbox("");
+    r = runHzplanes(neither, {"-f", "-c", "simsun.ttf", "song"}, installed);
+    EXPECT_EQ(r.exitStatus, 255);
+    EXPECT_EQ(r.err, "simsun.ttf\ncan't open hzplanes.ini\n");
+}
+
 TEST(EarlyStops, ADirectoryPassesTheFontFileCheck) {
     Sandbox box = makeSandbox();
     mkdir((box.dir + "/fontdir").c_str(), 0755);
@@ -139,7 +181,8 @@ TEST(ConfigOnlyRun, WritesTheTreeMapsAndRegistrationsByteForByte) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::string markers;
     for (int j = 1; j <= 81; ++j) markers += "[" + std::to_string(j) + "]";
-    EXPECT_EQ(r.err, "c:\\fonts\\simsun.ttf\nProcessing gbsong\n" + markers);
+    EXPECT_EQ(r.err, "c:\\fonts\\simsun.ttf\nProcessing gbsong\n" + markers + "\n" +
+                         kNoFontDefinitionNote);
     EXPECT_EQ(readFile(box.dir + "/tools.log"), "ftdump [c:\\fonts\\simsun.ttf]\n");
     for (const char* d : kTreeDirectories) EXPECT_TRUE(exists(box.dir + "/" + d)) << d;
 
@@ -150,9 +193,9 @@ TEST(ConfigOnlyRun, WritesTheTreeMapsAndRegistrationsByteForByte) {
               "gbsonga1 <gbsonga1.enc <simsun.ttf\ngbsongsla1 <gbsonga1.enc <simsun.ttf\n");
     EXPECT_EQ(firstLines(dvipdfm, 2), "gbsonga1 none gbsonga1\ngbsongsla1 none gbsonga1 -s .167\n");
     EXPECT_EQ(firstLines(dvips, 2),
-              "gbsonga1 SongPSa1 <gbsonga1.pfb\n"
-              "gbsongsla1 SongPSa1 \" .167 SlantFont \" < gbsonga1.pfb\n");
-    EXPECT_NE(dvips.find("gbsongslf7 SongPSf7 \" .167 SlantFont \" < gbsongf7.pfb\n"),
+              "gbsonga1 SongPSGBa1 <gbsonga1.pfb\n"
+              "gbsongsla1 SongPSGBa1 \" .167 SlantFont \" < gbsonga1.pfb\n");
+    EXPECT_NE(dvips.find("gbsongslf7 SongPSGBf7 \" .167 SlantFont \" < gbsongf7.pfb\n"),
               std::string::npos);
     EXPECT_EQ(countLines(pdftex), 162);
     EXPECT_EQ(countLines(dvipdfm), 162);
@@ -200,34 +243,36 @@ TEST(Registrations, NameTheSubfontDefinitionFileOfTheScheme) {
 
 TEST(ConfigOnlyRun, FontDefinitionFileByteForByte) {
     Sandbox box = makeSandbox();
-    ASSERT_EQ(runHzplanes(box, {"-gbk", "-f", "simsun.ttf", "song"}).exitStatus, 0);
+    ASSERT_EQ(runHzplanes(box, {"-c", "-gbk", "-f", "simsun.ttf", "song"}).exitStatus, 0);
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), songFontDefinition("gbk"));
 }
 
 TEST(FontDefinition, BoldShapesSwitchOnTheOverprintedBold) {
     Sandbox box = makeSandbox();
-    ASSERT_EQ(runHzplanes(box, {"-f", "simsun.ttf", "song"}).exitStatus, 0);
-    std::string fd = readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd");
+    ASSERT_EQ(runHzplanes(box, {"-c", "-f", "simsun.ttf", "song"}).exitStatus, 0);
+    std::string fd = readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd");
     for (const char* line :
-         {"\\DeclareFontShape{C19}{song}{bx}{n}{<-> CJKb * gbsong}{\\CJKbold}\n",
-          "\\DeclareFontShape{C19}{song}{bx}{it}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
-          "\\DeclareFontShape{C19}{song}{bx}{sl}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
-          "\\DeclareFontShape{C19}{song}{m}{n}{<-> CJK * gbsong}{}\n"})
+         {"\\DeclareFontShape{C10}{song}{bx}{n}{<-> CJKb * gbsong}{\\CJKbold}\n",
+          "\\DeclareFontShape{C10}{song}{bx}{it}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
+          "\\DeclareFontShape{C10}{song}{bx}{sl}{<-> CJKb * gbsongsl}{\\CJKbold}\n",
+          "\\DeclareFontShape{C10}{song}{m}{n}{<-> CJK * gbsong}{}\n"})
         EXPECT_NE(fd.find(line), std::string::npos) << line;
     EXPECT_EQ(fd.find("CJKb * gbsong}{}"), std::string::npos);
 }
 
-// Only the compact GB 2312 planes are numbered as the CJK package's GB
-// encoding C10 reads them; every scheme keeps its C19 file.
-TEST(FontDefinition, GbEncodingFileOnlyForCompactGb2312Planes) {
+// A run writes the font definition file of the one encoding of the CJK
+// package whose numbering its planes follow; the planes numbered by lead
+// byte follow none, and a file naming them would give missing fonts and
+// wrong characters, and replace the good file of another run of the key.
+TEST(FontDefinition, OnlyForTheEncodingWhosePlanesTheRunMade) {
     struct Case {
         std::vector<std::string> options;
         std::string prefix;
-        bool gbFile;
+        std::string encoding;  // empty: none, and the run's last line says so
     };
     const Case cases[] = {
-        {{"-c"}, "gb", true}, {{"-c", "-t"}, "gt", true}, {{"-c", "-gbk"}, "gbk", false},
-        {{}, "gb", false},    {{"-gbk"}, "gbk", false},
+        {{"-c", "-gbk"}, "gbk", "C19"}, {{"-c"}, "gb", "C10"}, {{"-c", "-t"}, "gt", "C10"},
+        {{}, "gb", ""},                 {{"-gbk"}, "gbk", ""}, {{"-t"}, "gt", ""},
     };
     for (const Case& c : cases) {
         for (bool configOnly : {false, true}) {
@@ -236,13 +281,21 @@ TEST(FontDefinition, GbEncodingFileOnlyForCompactGb2312Planes) {
             args.insert(args.end(), {"simsun.ttf", "song"});
             SCOPED_TRACE(::testing::PrintToString(args));
             Sandbox box = makeSandbox();
-            ASSERT_EQ(runHzplanes(box, args).exitStatus, 0);
-            EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"),
-                      songFontDefinition(c.prefix));
-            EXPECT_EQ(exists(box.dir + "/tex/latex/CJK/GB/c10song.fd"), c.gbFile);
-            if (c.gbFile)
-                EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),
-                          songFontDefinition(c.prefix, "C10"));
+            RunResult r = runHzplanes(box, args);
+            ASSERT_EQ(r.exitStatus, 0);
+            for (const std::string encoding : {"C19", "C10"}) {
+                const std::string path =
+                    box.dir + "/tex/latex/CJK/GB/c" + encoding.substr(1) + "song.fd";
+                EXPECT_EQ(exists(path), c.encoding == encoding) << encoding;
+                if (c.encoding == encoding) {
+                    EXPECT_EQ(readFile(path), songFontDefinition(c.prefix, encoding));
+                }
+            }
+            const std::string note =
+                "]\nhzplanes: " + c.prefix + "song: " + kNoFontDefinitionReason;
+            const std::string ending = c.encoding.empty() ? note : "]";
+            ASSERT_GE(r.err.size(), ending.size());
+            EXPECT_EQ(r.err.substr(r.err.size() - ending.size()), ending) << r.err;
         }
     }
 }
@@ -265,11 +318,11 @@ TEST(FontDefinition, GbEncodingFileNamesItselfAndItsCharacterSet) {
 TEST(ConfigOnlyRun, WritesTheSameMapsAndRegistrationsAsAFullRun) {
     Sandbox full = makeSandbox();
     Sandbox configOnly = makeSandbox();
-    ASSERT_EQ(runHzplanes(full, {"-t", "simsun.ttf", "song"}).exitStatus, 0);
-    ASSERT_EQ(runHzplanes(configOnly, {"-t", "-f", "simsun.ttf", "song"}).exitStatus, 0);
+    ASSERT_EQ(runHzplanes(full, {"-t", "-c", "simsun.ttf", "song"}).exitStatus, 0);
+    ASSERT_EQ(runHzplanes(configOnly, {"-t", "-c", "-f", "simsun.ttf", "song"}).exitStatus, 0);
     for (const char* file :
          {"cjk.map", "pdftex/config/gtsong.map", "dvipdfm/config/gtsong.map", "cid-x.map",
-          "pdftex.cfg", "ttfonts.map", "tex/latex/CJK/GB/c19song.fd"}) {
+          "pdftex.cfg", "ttfonts.map", "tex/latex/CJK/GB/c10song.fd"}) {
         EXPECT_EQ(readFile(full.dir + "/" + file), readFile(configOnly.dir + "/" + file)) << file;
         EXPECT_FALSE(readFile(full.dir + "/" + file).empty()) << file;
     }

@@ -38,9 +38,10 @@ scheme_settings() {
     kind=raw fds=GB/c19song.fd fullname="" table=$tables/glyphs.tsv above_bmp=no outlines=glyf
     case $1 in
         gbk-compact) options="-c -gbk" family=gbksong planes=94 kind=cjk ;;
-        gb-compact) options="-c" family=gbsong planes=35 kind=gb fds="GB/c19song.fd GB/c10song.fd" ;;
-        gbk) options="-gbk" family=gbksong planes=126 ;;
-        default) options="" family=gbsong planes=81 ;;
+        gb-compact) options="-c" family=gbsong planes=35 kind=gb fds=GB/c10song.fd ;;
+        # The lead-byte planes follow no encoding of the CJK package: no .fd.
+        gbk) options="-gbk" family=gbksong planes=126 fds= ;;
+        default) options="" family=gbsong planes=81 fds= ;;
         noto) options="-c -gbk" family=gbksong planes=94 kind=cjk fullname="Noto Sans CJK SC"
               table=$tables/glyphs-hans.tsv outlines=CFF ;;
         ukai) options="-c -gbk" family=gbksong planes=94 kind=cjk fullname="AR PL UKai CN"

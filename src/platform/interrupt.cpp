@@ -1,0 +1,41 @@
+#include <csignal>
+#include <cstring>
+
+#include "platform/interrupt-common.h"
+#include "platform/interrupt.h"
+
+namespace {
+
+constexpr std::size_t kStepFiles = 16;
+constexpr std::size_t kLongestPath = 511;
+
+struct StepFiles {
+    char paths[kStepFiles][kLongestPath + 1];
+    std::size_t count;
+};
+
+// Two lists, the handler reading the one that is complete: the main flow
+// fills the other and then switches over, so that an interrupt in the
+// middle of an update finds whole paths only.
+StepFiles stepFiles[2];
+volatile std::sig_atomic_t currentStepFiles = 0;
+
+}  // namespace
+
+void setInterruptedStepFiles(const std::vector<std::string>& paths) {
+    const int next = 1 - currentStepFiles;
+    StepFiles& list = stepFiles[next];
+    list.count = 0;
+    for (const std::string& path : paths) {
+        if (list.count == kStepFiles) break;
+        if (path.empty() || path.size() > kLongestPath) continue;
+        std::memcpy(list.paths[list.count], path.c_str(), path.size() + 1);
+        ++list.count;
+    }
+    currentStepFiles = next;
+}
+
+void removeInterruptedStepFiles(void (*removeOne)(const char* path)) {
+    const StepFiles& list = stepFiles[currentStepFiles];
+    for (std::size_t i = 0; i < list.count; ++i) removeOne(list.paths[i]);
+}
