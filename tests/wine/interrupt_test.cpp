@@ -34,7 +34,7 @@ TEST(WineInterrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
     std::string dvips = readFile(box.dir + "/cjk.map");
     EXPECT_EQ(countLines(dvips), 8);
-    EXPECT_TRUE(endsWith(dvips, "gbsongsl04 SongPS04 \" .167 SlantFont \" < gbsong04.pfb\r\n"))
+    EXPECT_TRUE(endsWith(dvips, "gbsongsl04 SongPSGB04 \" .167 SlantFont \" < gbsong04.pfb\r\n"))
         << dvips;
     EXPECT_EQ(countLines(readFile(box.dir + "/pdftex/config/gbsong.map")), 8);
     EXPECT_TRUE(endsWith(readFile(box.dir + "/dvipdfm/config/gbsong.map"),
@@ -67,7 +67,8 @@ TEST(WineInterrupt, ToolEndedByCtrlCStopsTheRunBeforeItsNextStep) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().tool, "ttf2pfb");
     EXPECT_EQ(calls.size(), 1u + 5 * 2 + 1);
-    EXPECT_TRUE(exists(box.dir + "/gbsong03.ps"));
+    // The plane cut short leaves none of its files loose.
+    EXPECT_FALSE(exists(box.dir + "/gbsong03.ps"));
     EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 4);
 }
 

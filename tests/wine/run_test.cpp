@@ -39,8 +39,9 @@ struct PlaneMaps {
     std::string dvips, pdftex, dvipdfm;
 };
 
-PlaneMaps planeMaps(const std::string& prefix, const std::vector<Plane>& planes,
-                    const std::string& fontBase) {
+// mark: what the FontNames of the scheme carry after the PostScript base.
+PlaneMaps planeMaps(const std::string& prefix, const std::string& mark,
+                    const std::vector<Plane>& planes, const std::string& fontBase) {
     PlaneMaps maps;
     for (const Plane& plane : planes) {
         std::string upright = prefix + "song" + plane.suffix;
@@ -49,9 +50,9 @@ PlaneMaps planeMaps(const std::string& prefix, const std::vector<Plane>& planes,
         maps.pdftex += slanted + " <" + upright + ".enc <" + fontBase + "\n";
         maps.dvipdfm += upright + " none " + upright + "\n";
         maps.dvipdfm += slanted + " none " + upright + " -s .167\n";
-        maps.dvips += upright + " SongPS" + plane.suffix + " <" + upright + ".pfb\n";
-        maps.dvips +=
-            slanted + " SongPS" + plane.suffix + " \" .167 SlantFont \" < " + upright + ".pfb\n";
+        const std::string fontName = "SongPS" + mark + plane.suffix;
+        maps.dvips += upright + " " + fontName + " <" + upright + ".pfb\n";
+        maps.dvips += slanted + " " + fontName + " \" .167 SlantFont \" < " + upright + ".pfb\n";
     }
     return maps;
 }
@@ -102,11 +103,21 @@ TEST(WineRun, MissingFontFileStopsBeforeAnythingIsMade) {
     EXPECT_EQ(entriesOf(box.dir), (std::set<std::string>{"hzplanes.ini", "simsun.ttf"}));
 }
 
-TEST(WineRun, MissingFtdumpEndsWithEncodingNotSupported) {
+TEST(WineRun, MissingToolsAreNamedAndAMissingFtdumpEndsWithEncodingNotSupported) {
     WineSandbox box = makeWineSandbox();
     WineOptions options;
     options.searchPath = windowsPath(box.root);
     WineRun run = runHzplanes(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 255);
+    EXPECT_EQ(run.err, crlf("simsun.ttf\n"
+                            "hzplanes: ttf2pfb: not found on PATH (it comes with hzplanes, beside it)\n"
+                            "hzplanes: t1asm: not found on PATH (it comes with t1utils)\n"
+                            "hzplanes: type1afm: not found on PATH (it comes with hzplanes, beside it)\n"
+                            "hzplanes: afm2tfm: not found on PATH (it comes with TeX)\n"));
+    EXPECT_FALSE(exists(box.dir + "/fonts"));
+
+    // A config-only run needs no converter, and gets as far as the probe.
+    run = runHzplanes(box, {"-f", "simsun.ttf", "song"}, options);
     EXPECT_EQ(run.exitStatus, 255);
     // In between stands the interpreter's own complaint, whose wording
     // differs between Wine's cmd and Windows' cmd.exe.
@@ -124,7 +135,11 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     WineRun run = runHzplanes(box, {"-f", "-gbk", "simsun.ttf", "song"}, options);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "simsun.ttf\r\nProcessing gbksong\r\n" + markers(126));
+    EXPECT_EQ(run.err, "simsun.ttf\r\nProcessing gbksong\r\n" + markers(126) + "\r\n" +
+                           crlf("hzplanes: gbksong: no .fd written: its planes are numbered by "
+                                "lead byte, which no encoding of the CJK package follows (-c -gbk "
+                                "makes the planes of its GBK encoding C19, -c those of its GB "
+                                "encoding C10)\n"));
 
     std::vector<ToolCall> calls = toolCalls(box);
     ASSERT_EQ(calls.size(), 1u);
@@ -138,7 +153,7 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
         EXPECT_TRUE(std::filesystem::is_directory(box.dir + "/" + family)) << family;
         EXPECT_TRUE(std::filesystem::is_empty(box.dir + "/" + family)) << family;
     }
-    PlaneMaps maps = planeMaps("gbk", gbkPlanes(), "simsun.ttf");
+    PlaneMaps maps = planeMaps("gbk", "GBK", gbkPlanes(), "simsun.ttf");
     EXPECT_EQ(readFile(box.dir + "/cjk.map"), crlf(maps.dvips));
     EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbksong.map"), crlf(maps.pdftex));
     EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbksong.map"), crlf(maps.dvipdfm));
@@ -151,7 +166,8 @@ TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     EXPECT_EQ(readFile(box.dir + "/cid-x.map"), crlf(cid));
     EXPECT_EQ(readFile(box.dir + "/pdftex.cfg"), crlf("map +gbksong.map\n"));
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"), crlf(ttfonts));
-    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gbk")));
+    // The lead-byte planes follow no encoding of the CJK package.
+    EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
     EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c10song.fd"));
 
     // A second run appends to the collecting files and replaces the rest.
@@ -181,7 +197,7 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
         // empty "-gbk" slot leaving two blanks and the tab in place.
         const std::vector<std::string> lines = {
             "ttf2pfb -a -pid 3 -eid 1  -force UGBK \t-plane " + std::to_string(plane.number) +
-                " -c -uid 77 -f SongPS simsun.ttf -o " + upright + ".ps",
+                " -c -uid 77 -f SongPSGB simsun.ttf -o " + upright + ".ps",
             "t1asm -b " + upright + ".ps > " + upright + ".pfb",
             "type1afm " + upright + ".pfb",
             "afm2tfm " + upright + ".afm",
@@ -189,7 +205,7 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
         };
         const std::vector<std::vector<std::string>> arguments = {
             {"-a", "-pid", "3", "-eid", "1", "-force", "UGBK", "-plane",
-             std::to_string(plane.number), "-c", "-uid", "77", "-f", "SongPS", "simsun.ttf", "-o",
+             std::to_string(plane.number), "-c", "-uid", "77", "-f", "SongPSGB", "simsun.ttf", "-o",
              upright + ".ps"},
             {"-b", upright + ".ps"},
             {upright + ".pfb"},
@@ -215,15 +231,15 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
     EXPECT_EQ(run.err, crlf(expectedErr));
     // No ".ps" or other intermediate left, and no "cjk.Fontmap".
     EXPECT_EQ(entriesOf(box.dir), kTopLevelAfterRun);
-    PlaneMaps maps = planeMaps("gb", planes, "simsun.ttf");
+    PlaneMaps maps = planeMaps("gb", "GB", planes, "simsun.ttf");
     EXPECT_EQ(readFile(box.dir + "/cjk.map"), crlf(maps.dvips));
     EXPECT_EQ(readFile(box.dir + "/pdftex/config/gbsong.map"), crlf(maps.pdftex));
     EXPECT_EQ(readFile(box.dir + "/dvipdfm/config/gbsong.map"), crlf(maps.dvipdfm));
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
               crlf("gbsong@UGB@    simsun.ttf  Pid = 3 Eid = 1\n"
                    "gbsongsl@UGB@    simsun.ttf  Slant = 0.167 Pid = 3 Eid = 1\n"));
-    // The compact GB 2312 planes: the GBK encoding's file and the GB one's.
-    EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c19song.fd"), crlf(songFontDefinition("gb")));
+    // The compact GB 2312 planes: the GB encoding's file alone.
+    EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),
               crlf(songFontDefinition("gb", "C10")));
 }
@@ -237,7 +253,7 @@ TEST(WineRun, ProbeDoesNotWaitForFtdumpToEnd) {
                                  [&] { ftdumpEnded = exists(box.dir + "/ftdump-ended"); });
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_FALSE(ftdumpEnded);
-    EXPECT_TRUE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
+    EXPECT_TRUE(exists(box.dir + "/ttfonts.map"));
 }
 
 }  // namespace
