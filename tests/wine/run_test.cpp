@@ -128,6 +128,24 @@ TEST(WineRun, MissingToolsAreNamedAndAMissingFtdumpEndsWithEncodingNotSupported)
     EXPECT_FALSE(exists(box.dir + "/fonts"));
 }
 
+// The archive has hzplanes.ini beside hzplanes.exe: a working folder
+// without one of its own takes that.
+TEST(WineRun, TheFaceDefinitionsBesideTheProgramServeAFolderWithoutOne) {
+    WineSandbox box = makeWineSandbox("");
+    const std::string folder = box.root + "/program";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(HZPLANES_WIN32_EXE, folder + "/hzplanes.exe");
+    writeFile(folder + "/hzplanes.ini", "song songsl ShippedPS 5\r\n");
+    WineOptions options;
+    options.program = folder + "/hzplanes.exe";
+    WineRun run = runHzplanes(box, {"-v", "-f", "-c", "simsun.ttf", "song"}, options);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("no hzplanes.ini here: reading the face definitions of "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(box.dir + "/cjk.map").substr(0, 33), "gbsong01 ShippedPSGB01 <gbsong01.");
+}
+
 TEST(WineRun, ConfigOnlyRunWritesEveryFileWithCrLfAndRunsOnlyFtdump) {
     WineSandbox box = makeWineSandbox();
     WineOptions options;

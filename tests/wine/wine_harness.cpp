@@ -184,7 +184,9 @@ WineRun runHzplanes(const WineSandbox& box, const std::vector<std::string>& argu
 WineRun runThenInspect(const WineSandbox& box, const std::vector<std::string>& arguments,
                        const WineOptions& options, const std::function<void()>& whileGroupLives) {
     return withOneRetry(box, [&] {
-        int pid = startWine(box, HZPLANES_WIN32_EXE, arguments, options);
+        const std::string program =
+            options.program.empty() ? std::string(HZPLANES_WIN32_EXE) : options.program;
+        int pid = startWine(box, program, arguments, options);
         WineRun run = finishWine(box, pid);
         whileGroupLives();
         endGroup(pid);

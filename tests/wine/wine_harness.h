@@ -24,6 +24,7 @@ struct WineRun {
 struct WineOptions {
     std::map<std::string, std::string> environment;  // added for the run
     std::string searchPath;                          // Windows path list; empty: the fakes
+    std::string program;  // the hzplanes.exe that runHzplanes starts; empty: the one built
 };
 
 struct ToolCall {
