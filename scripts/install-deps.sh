@@ -13,6 +13,7 @@ wine wine64 g++-mingw-w64-x86-64 locales
 clang libclang-rt-14-dev
 dpkg-dev zip unzip
 python3-fonttools fonts-noto-cjk fonts-arphic-ukai
+texlive-lang-chinese
 lintian man-db groff-base
 "
 

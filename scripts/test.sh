@@ -20,3 +20,7 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" -j"$(nproc)"
 . "$top/scripts/lib/runtests.sh"
 run_tests "$top/build" "$(nproc)" "$@"
+# A user's workflow end to end (several fonts converted and installed in
+# turn with --updmap, then typeset through every route), as a user who is
+# not root; not with a subset of the tests.
+[ $# -gt 0 ] || "$top/tests/workflow/run_as_user.sh" "$top/build"

@@ -78,8 +78,21 @@ check_tree_lookup() {
         "dvips:cjk.map:fonts/map/dvips" \
         "pdftex:${first}.enc:fonts/enc" \
         "dvips:${first}.pfb:fonts/type1" \
-        "latex:${first}.tfm:fonts/tfm" \
-        "pdftex:$(basename "$HZ_FONT"):fonts/truetype"
+        "latex:${first}.tfm:fonts/tfm"
+    check_font_found "$1" pdftex
+}
+
+# check_font_found TREE PROG: kpsewhich, as PROG, finds the TrueType font
+# in TREE's fonts/truetype, or finds the very file HZ_FONT (through
+# OSFONTDIR, say), which hzplanes-install then does not copy.
+check_font_found() {
+    found=$(kpsewhich -progname="$2" "$(basename "$HZ_FONT")" || true)
+    case $found in
+        "$1/fonts/truetype"/*) return 0 ;;
+        "") fail "kpsewhich -progname=$2 $(basename "$HZ_FONT") finds nothing" ;;
+    esac
+    [ "$(readlink -f "$found")" = "$(readlink -f "$HZ_FONT")" ] ||
+        fail "kpsewhich -progname=$2 finds $found, neither $HZ_FONT nor a copy in $1/fonts/truetype"
 }
 
 # Messages by which LaTeX and the drivers report a font or character they
@@ -154,7 +167,8 @@ register() {
         case $cmap in unicode | Identity-*) cmap= ;; esac
     fi
     check_lookup "$work/texmf" "$prog:$file:fonts/map/$prog" "$prog:$sfd.sfd:" \
-        "$prog:$(basename "$HZ_FONT"):fonts/truetype" ${cmap:+"$prog:cmap=$cmap:"}
+        ${cmap:+"$prog:cmap=$cmap:"}
+    check_font_found "$work/texmf" "$prog"
 }
 
 # The dvips output of the ttf2pk route without the three lines of each PK
