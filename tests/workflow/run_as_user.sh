@@ -9,8 +9,8 @@
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
+# Kept when the test fails, for a look at its files.
 scratch=$(mktemp -d /tmp/hzplanes-workflow.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
 
 mkdir -p "$scratch/build/tools" "$scratch/build/tests/typeset" "$scratch/source/scripts/lib" \
     "$scratch/source/tests/typeset" "$scratch/source/tests/workflow"
@@ -24,12 +24,13 @@ cp "$top/tests/workflow/workflow_test.sh" "$scratch/source/tests/workflow/"
 
 run="HZ_BUILD_DIR=$scratch/build HZ_SOURCE_DIR=$scratch/source"
 test_command="sh $scratch/source/tests/workflow/workflow_test.sh $scratch/user"
+# shellcheck disable=SC2086
 if [ "$(id -u)" -ne 0 ]; then
     env $run $test_command
-    exit
+else
+    user=hzplanes-test
+    id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
+    chown -R "$user" "$scratch"
+    runuser -u "$user" -- env $run $test_command
 fi
-user=hzplanes-test
-id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
-chown -R "$user" "$scratch"
-# shellcheck disable=SC2086
-runuser -u "$user" -- env $run $test_command
+rm -rf "$scratch"

@@ -76,7 +76,8 @@ grep -q '^gbkhei@UGBK@ .*:2:NotoSansCJK-Regular.ttc$' "$scratch/runs/noto/cid-x.
 grep -q '^gbkhei@UGBK@ .*Fontindex = 2 ' "$scratch/runs/noto/ttfonts.map" ||
     fail "ttfonts.map of the Noto run does not name face 2"
 
-for run in gbk gb gbk utf8 noto; do install_run "$run"; done
+# The GB family last but one and twice: its .fd must not take the GBK one's place.
+for run in gb gbk utf8 gb noto; do install_run "$run"; done
 
 # One page of one family through one route, checked glyph for glyph.
 # page NAME KIND TABLE KEY FONT FACE WRONG_FACE: writes docs/NAME/page.tex.
@@ -164,10 +165,15 @@ for family in gbk gb; do
     check_messages "$dir/page.log" "$dir"/page.*.out
     check_glyphs "$dir/page.pdf" 3
     # dvips with no map for the subfonts: mktexpk makes each PK font with
-    # ttf2pk from the installed ttfonts.map.
-    : > "$dir/none.map"
-    (cd "$dir" && MKTEXPK=1 MT_PKDESTDIR=$dir/pk dvips -u none.map -o page.ps page.dvi \
-         > page.dvips.out 2>&1 && ps2pdf page.ps page.pdf > page.ps2pdf.out 2>&1) ||
+    # ttf2pk from the installed ttfonts.map. The maps that updmap made hold
+    # the Type 1 subfonts, which dvips and mktexpk (through gsftopk) would
+    # take instead: only empty dvips maps (gsftopk reads psfonts_t1.map) and
+    # the tree's ttf2pk maps are on the font map path here.
+    : > "$dir/psfonts.map"
+    : > "$dir/psfonts_t1.map"
+    (cd "$dir" && TEXFONTMAPS="$dir:$tree/fonts/map/ttf2pk//" MKTEXPK=1 MT_PKDESTDIR=$dir/pk \
+         dvips -o page.ps page.dvi > page.dvips.out 2>&1 &&
+     ps2pdf page.ps page.pdf > page.ps2pdf.out 2>&1) ||
         { tail -n 20 "$dir"/page.*.out >&2; fail "$family through ttf2pk failed"; }
     check_fonts "$dir/page.pdf" "Type 3" "$("$HZ_GLYPHPAGE" planes "$table" "$kind")"
     pk_fonts_made "$dir/page.dvips.out" > "$dir/page.dvips.rest"
@@ -191,11 +197,16 @@ TEX
 (cd "$ctex" && pdflatex -interaction=nonstopmode -halt-on-error ctex.tex > ctex.pdflatex.out 2>&1) ||
     { tail -n 20 "$ctex/ctex.pdflatex.out" >&2; fail "the ctex document failed"; }
 pdffonts "$ctex/ctex.pdf" > "$ctex/ctex.fonts"
-grep -q '^HZSongUni4e ' "$ctex/ctex.fonts" ||
+# Every font of the page is a subfont of the family, upright or slanted,
+# or one of LaTeX's own text fonts (the section number).
+awk 'NR > 2 && $1 ~ /\+HZSongUni[0-9a-f]+(-Slant_167)?$/ { n++; next }
+     NR > 2 && $1 !~ /\+CM[A-Z]+[0-9]+$/ { bad = 1 }
+     END { exit bad || !n }' "$ctex/ctex.fonts" ||
     fail "the ctex document does not use the converted font (see $ctex/ctex.fonts)"
 dir=$ctex
 check_messages "$ctex/ctex.log" "$ctex/ctex.pdflatex.out"
-pdftotext "$ctex/ctex.pdf" - | tr -d ' \n' | grep -q '宇宙洪荒，日月盈昃。辰宿列张。' ||
+# The bold's overprinting shows in the text as repeated characters.
+pdftotext "$ctex/ctex.pdf" - | tr -d ' \n' | grep -q '宇宙洪荒，日月盈昃。' ||
     fail "the ctex document's text does not come back"
 
 echo "workflow_test: every family right through every route"
