@@ -5,6 +5,7 @@
 
 #include "install/cjk_map.h"
 #include "install/messages.h"
+#include "install/registrations.h"
 #include "install/text_files.h"
 #include "install/tree_layout.h"
 #include "platform/file_tree.h"
@@ -66,6 +67,23 @@ void addOnce(std::vector<std::string>& list, std::set<std::string>& seen, const 
     if (seen.insert(item).second) list.push_back(item);
 }
 
+// The plane suffix of an upright subfont: what follows the family's name.
+std::string planeSuffixOf(const std::string& family, const std::string& upright) {
+    return upright.size() > family.size() && upright.compare(0, family.size(), family) == 0
+               ? upright.substr(family.size())
+               : std::string();
+}
+
+// A slanted subfont is named as its upright one, the slanted face name in
+// place of the face key: without the plane suffix, the name of the
+// slanted family. Empty for an upright subfont.
+std::string slantedFamily(const std::string& family, const std::string& subfont,
+                          const std::string& upright) {
+    const std::string suffix = planeSuffixOf(family, upright);
+    if (subfont == upright || suffix.empty()) return std::string();
+    return withoutEnding(subfont, suffix);
+}
+
 // The CJK package's font definition files are named by the face key alone,
 // which runs with other name prefixes share: the family's own are those
 // that name it, the way the file's shapes do ("CJK * gbksong}").
@@ -105,11 +123,28 @@ std::string findFontFile(const std::string& fontName, const std::vector<std::str
     for (const std::string& given : givenFonts) {
         if (fontFileBaseName(given) == fontName) return given;
     }
+    // The working folder next: a face of a collection saved there as a font
+    // of its own is the font its run names.
+    if (regularFileSize(fontName) >= 0) return fontName;
     std::string found;
     if (isFolder(systemFontFolder())) findInFolderTree(systemFontFolder(), fontName, found);
     if (!found.empty()) return found;
     const std::string inTree = tree + "/" + kTrueTypeInTree + "/" + fontName;
     return regularFileSize(inTree) >= 0 ? inTree : std::string();
+}
+
+// The family's lines of each registration the run has at its top; a run
+// of an older hzplanes may have none.
+std::vector<FamilyRegistration> registrationsOfRun(const Family& family) {
+    std::vector<FamilyRegistration> found;
+    const std::vector<std::string> names = registeredNames(family.name, family.slantedFamilies);
+    for (std::size_t file = 0; file < std::size(kRegistrationFiles); ++file) {
+        std::vector<std::string> runLines;
+        const char* name = kRegistrationFiles[file].name;
+        if (regularFileSize(name) < 0 || !readLines(name, runLines)) continue;
+        found.push_back({file, familyRegistrationLines(runLines, names), {}});
+    }
+    return found;
 }
 
 // A file the family needs is there and not empty.
@@ -133,13 +168,17 @@ bool readFamilyMap(Family& family) {
     readLines(map, lines);
     std::set<std::string> seenNames;
     std::set<std::string> seenUprights;
+    std::set<std::string> seenSlanted;
     for (const std::string& line : lines) {
         std::vector<std::string> words = lineWords(line);
         if (words.empty()) continue;
         addOnce(family.subfonts, seenNames, words[0]);
         for (std::size_t i = 1; i < words.size(); ++i) {
             std::string upright = encodingName(words[i]);
-            if (!upright.empty()) addOnce(family.uprights, seenUprights, upright);
+            if (upright.empty()) continue;
+            addOnce(family.uprights, seenUprights, upright);
+            const std::string slanted = slantedFamily(family.name, words[0], upright);
+            if (!slanted.empty()) addOnce(family.slantedFamilies, seenSlanted, slanted);
         }
         // The font is the last word of the first line, as a map line ends.
         if (family.fontName.empty()) {
@@ -169,9 +208,9 @@ std::vector<std::string> gatherFamily(Family& family, const std::vector<std::str
         }
     }
     family.fontDefinitions = fontDefinitionsNaming(family.name);
-    if (family.fontDefinitions.empty()) {
-        missing.push_back(std::string(kGbFontDefinitions) + "/c19KEY.fd naming " + family.name +
-                          " (" + kUnicodeFontDefinitions +
+    if (family.fontDefinitions.empty() && !isLeadByteFamily(family)) {
+        missing.push_back(std::string(kGbFontDefinitions) + "/c19KEY.fd or c10KEY.fd naming " +
+                          family.name + " (" + kUnicodeFontDefinitions +
                           "/c70KEY.fd for a Unicode family; a later run of the same face key "
                           "replaced it?)");
     }
@@ -185,13 +224,58 @@ std::vector<std::string> gatherFamily(Family& family, const std::vector<std::str
     } else {
         need(kCjkMapName, missing);
     }
+    family.registrations = registrationsOfRun(family);
     family.fontFile = findFontFile(family.fontName, givenFonts, tree);
     if (family.fontFile.empty()) {
         missing.push_back(family.fontName + ", the font " + family.name + kMapExtension +
-                          " names (not under " + systemFontFolder() +
+                          " names (not in this folder nor under " + systemFontFolder() +
                           ": give it with --font FILE)");
     }
     return missing;
+}
+
+bool isLeadByteFamily(const Family& family) {
+    // GBK's lead bytes hold those of GB 2312.
+    RunSettings gbk;
+    gbk.gbk = true;
+    std::set<std::string> leadBytes;
+    for (int plane : planeNumbers(gbk)) leadBytes.insert(planeSuffix(gbk, plane));
+    for (const std::string& upright : family.uprights) {
+        if (leadBytes.count(planeSuffixOf(family.name, upright)) == 0) return false;
+    }
+    return !family.uprights.empty();
+}
+
+std::string familyOfFontDefinition(const std::string& text) {
+    const std::string shape = "CJK * ";
+    const std::size_t start = text.find(shape);
+    if (start == std::string::npos) return std::string();
+    const std::size_t name = start + shape.size();
+    const std::size_t end = text.find_first_of("} \t\r\n", name);
+    return end == std::string::npos ? std::string() : text.substr(name, end - name);
+}
+
+std::vector<std::string> fontsNamedByMap(const std::string& map) {
+    std::vector<std::string> fonts;
+    std::set<std::string> seen;
+    std::vector<std::string> lines;
+    readLines(map, lines);
+    for (const std::string& line : lines) {
+        std::vector<std::string> words = lineWords(line);
+        if (words.size() < 2) continue;
+        std::string font = words.back();
+        addOnce(fonts, seen, font.erase(0, font.find_first_not_of('<')));
+    }
+    return fonts;
+}
+
+std::vector<std::string> fontsNamedByMaps(const std::string& folder) {
+    std::vector<std::string> fonts;
+    for (const std::string& map : filesEndingIn(folder, kMapExtension)) {
+        const std::vector<std::string> named = fontsNamedByMap(folder + "/" + map);
+        fonts.insert(fonts.end(), named.begin(), named.end());
+    }
+    return fonts;
 }
 
 bool isUnicodeFamily(const Family& family) {
@@ -222,6 +306,15 @@ std::string fontDefinitionsShown(const Family& family) {
     return shown;
 }
 
+std::string registrationsShown(const Family& family) {
+    std::string shown;
+    for (const FamilyRegistration& registration : family.registrations) {
+        const RegistrationFile& file = kRegistrationFiles[registration.file];
+        if (!registration.lines.empty()) shown += std::string(", ") + file.inTree + "/" + file.name;
+    }
+    return shown;
+}
+
 std::vector<FileCopy> familyCopies(const Family& family) {
     std::vector<FileCopy> copies;
     for (const SubfontFolder* folder : kSubfontFolders) {
@@ -238,7 +331,9 @@ std::vector<FileCopy> familyCopies(const Family& family) {
     const std::string map = family.name + kMapExtension;
     copies.push_back({pdftexMapOfRun(family.name), kPdftexMapsInTree, map, false});
     copies.push_back({dvipdfmMapOfRun(family.name), kDvipdfmMapsInTree, map, false});
-    copies.push_back({family.fontFile, kTrueTypeInTree, family.fontName, false});
+    if (family.fontFoundByTex.empty()) {
+        copies.push_back({family.fontFile, kTrueTypeInTree, family.fontName, false});
+    }
     return copies;
 }
 
@@ -253,12 +348,16 @@ std::vector<Lookup> familyLookups(const Family& family) {
     lookups.push_back({"pdftex", map, kPdftexMapsInTree});
     lookups.push_back({"dvipdfmx", map, kDvipdfmMapsInTree});
     lookups.push_back({"dvips", kCjkMapName, kCjkMapInTree});
+    for (const FamilyRegistration& registration : family.registrations) {
+        const RegistrationFile& file = kRegistrationFiles[registration.file];
+        lookups.push_back({file.progname, file.name, file.inTree});
+    }
     lookups.push_back(
         {"pdftex", upright + kEncodings.extension, familyFolder(kEncodings.inTree, family.name)});
     lookups.push_back(
         {"dvips", upright + kType1Fonts.extension, familyFolder(kType1Fonts.inTree, family.name)});
     lookups.push_back(
         {"latex", upright + kTexMetrics.extension, familyFolder(kTexMetrics.inTree, family.name)});
-    lookups.push_back({"pdftex", family.fontName, kTrueTypeInTree});
+    lookups.push_back({"pdftex", family.fontName, kTrueTypeInTree, family.fontFoundByTex});
     return lookups;
 }

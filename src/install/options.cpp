@@ -17,6 +17,8 @@ InstallOptions parseOptions(const std::vector<std::string>& arguments) {
             options.tree = TreeChoice::system;
         } else if (option == "--updmap") {
             options.updmap = true;
+        } else if (option == "--replace") {
+            options.replace = true;
         } else if (option == "--tree" || option == "--font") {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
                 stopForUsage(option + ": needs a value");
@@ -43,7 +45,7 @@ InstallOptions parseOptions(const std::vector<std::string>& arguments) {
 std::string usageText() {
     const std::string me = programName();
     return "usage: " + me +
-           " [--system | --tree DIR] [--font FILE]... [--updmap]\n"
+           " [--system | --tree DIR] [--font FILE]... [--updmap] [--replace]\n"
            "\n"
            "Run it in the working folder of one or more hzplanes runs. It installs every\n"
            "family found there (every " +
@@ -54,21 +56,27 @@ std::string usageText() {
            "  --system      the tree of every user, TEXMFLOCAL; then runs mktexlsr\n"
            "                (with MiKTeX: initexmf, to refresh its file name database)\n"
            "  --tree DIR    the tree DIR\n"
-           "  --font FILE   the TrueType file that the pdfTeX map names, when it is not\n"
-           "                under " +
+           "  --font FILE   the TrueType file that the pdfTeX map names, when it is\n"
+           "                neither here nor under " +
            systemFontFolder() +
            " (give it once for each font)\n"
            "  --updmap      also registers cjk.map with updmap-user (updmap-sys with\n"
-           "                --system; with MiKTeX: in its updmap.cfg, then initexmf\n"
-           "                makes the maps), so that dvips, pdfTeX and dvipdfmx read it\n"
-           "                without being told\n"
+           "                --system; with MiKTeX: in its updmap.cfg, then initexmf)\n"
+           "                and has the maps made anew, so that dvips, pdfTeX and\n"
+           "                dvipdfmx read it without being told\n"
+           "  --replace     replaces a font definition file of the tree that another\n"
+           "                family of the same face key put there (gbkkai's c19kai.fd\n"
+           "                by gtkai's); without it, such a family is not installed\n"
            "  --help        this text\n"
            "\n"
            "The subfonts, their metrics and the CJK package's font definition files go\n"
            "under fonts/ and tex/ as in the folder; the encoding files to\n" +
            familyFolder(kEncodings.inTree, "FAMILY") + "; the pdfTeX map to " + kPdftexMapsInTree +
            "; the\ndvipdfm map to " + kDvipdfmMapsInTree + "; the TrueType font to\n" +
-           kTrueTypeInTree + ". The family's lines of " + kCjkMapName +
-           " replace its old ones in\n" + kCjkMapInTree + "/" + kCjkMapName +
-           "; other families' lines stay.\n";
+           kTrueTypeInTree + ", unless TeX finds that very file where it is. The\nfamily's lines of " +
+           kCjkMapName + " replace its old ones in " + kCjkMapInTree + "/" + kCjkMapName +
+           ",\nthose of " + kRegistrationFiles[0].name + " and " + kRegistrationFiles[1].name +
+           " (when the run has them) in\n" + kRegistrationFiles[0].inTree + "/" +
+           kRegistrationFiles[0].name + " and " + kRegistrationFiles[1].inTree + "/" +
+           kRegistrationFiles[1].name + ",\nwhich start from the copies TeX finds; other lines stay.\n";
 }

@@ -1,5 +1,6 @@
 #include "install/tex_tools.h"
 
+#include <cstring>
 #include <vector>
 
 #include "install/messages.h"
@@ -27,6 +28,15 @@ constexpr const char* kMiktexUserConfig = "UserConfig";
 constexpr const char* kMiktexCommonConfig = "CommonConfig";
 constexpr const char* kMiktexMapConfigFolder = "miktex/config";
 constexpr const char* kUpdmapConfig = "updmap.cfg";
+
+// What TeX Live's updmap says when --enable finds the map listed already
+// and makes no maps; how its first run for a user begins the warning that
+// the user's maps are theirs alone from now on, and the line after it;
+// and the line that names its transcript.
+constexpr const char* kUpdmapUnchanged = "Map files not recreated";
+constexpr const char* kUpdmapPerUserWarning = "switching to updmap's per-user mappings";
+constexpr const char* kUpdmapHelpLine = "(Run ";
+constexpr const char* kUpdmapTranscript = "Transcript written on: ";
 
 int runTexTool(const std::string& commandTemplate, const std::vector<std::string>& values,
                std::string& output) {
@@ -58,11 +68,47 @@ std::string folderOf(const std::string& program) {
     return separator == std::string::npos ? std::string() : program.substr(0, separator);
 }
 
-void runOrStop(const std::string& command, const std::string& failure, bool showAll) {
+// What the command printed, on either stream, when it succeeded.
+std::string runOrStop(const std::string& command, const std::string& failure, bool showAll) {
     std::string output;
-    if (runTexTool(command + " 2>&1", {}, output) == 0) return;
+    if (runTexTool(command + " 2>&1", {}, output) == 0) return output;
     writeToStandardError(showAll ? output : lastLines(output, kShownLines));
     stopRun(failure);
+}
+
+// The start of the line that holds the text's character at.
+std::size_t lineStart(const std::string& text, std::size_t at) {
+    const std::size_t end = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    return end == std::string::npos ? 0 : end + 1;
+}
+
+// The value of updmap's "Transcript written on: FILE" line, the log
+// that lists the files of the user's maps.
+std::string transcriptOf(const std::string& output) {
+    const std::size_t label = output.rfind(kUpdmapTranscript);
+    if (label == std::string::npos) return std::string();
+    return firstLine(output.substr(label + std::strlen(kUpdmapTranscript)));
+}
+
+// TeX Live's warning that the user's first updmap-user prints: from now
+// on the user's maps are made from the user's configuration alone. Shown
+// as updmap words it, from its box of asterisks to the line that sends
+// the user to updmap's help, then what it means for hzplanes' fonts.
+void showPerUserWarning(const std::string& tool, const std::string& output) {
+    const std::size_t mark = output.find(kUpdmapPerUserWarning);
+    if (mark == std::string::npos) return;
+    std::size_t start = lineStart(output, mark);
+    while (start > 0 && output[lineStart(output, start - 1)] == '*') {
+        start = lineStart(output, start - 1);
+    }
+    const std::size_t end = output.find(kUpdmapHelpLine, mark);
+    std::string warning = output.substr(start, end == std::string::npos ? end : end - start);
+    while (!warning.empty() && warning.back() == '\n') warning.pop_back();
+    writeToStandardError(warning + "\n");
+    const std::string transcript = transcriptOf(output);
+    say(tool + ": the generated maps are your own now: what updmap-sys changes for every user "
+               "reaches them only when you run " +
+        tool + " again" + (transcript.empty() ? "" : " (its files: see " + transcript + ")"));
 }
 
 // The value of a "Key: value" line of MiKTeX's setup report.
@@ -109,9 +155,18 @@ void registerWithUpdmap(bool systemTree) {
     if (findProgram(tool).empty()) {
         stopRun(tool + ": not found on PATH; " + kCjkMapName + " is not registered");
     }
-    runOrStop(tool + " --enable Map=" + kCjkMapName,
-              tool + " --enable Map=" + kCjkMapName + ": failed", false);
-    tell(std::string(kCjkMapName) + ": registered with " + tool);
+    const std::string enable = tool + " --enable Map=" + kCjkMapName;
+    std::string output = runOrStop(enable, enable + ": failed", false);
+    // Once cjk.map is listed, updmap leaves the maps as they are, without
+    // the lines that came into cjk.map since they were made.
+    const bool listedBefore = output.find(kUpdmapUnchanged) != std::string::npos;
+    if (listedBefore) {
+        output += runOrStop(tool, tool + ": failed; the generated maps are those of before", false);
+    }
+    showPerUserWarning(tool, output);
+    tell(std::string(kCjkMapName) + (listedBefore ? ": listed in updmap's configuration already; "
+                                                    "the maps made anew with " + tool
+                                                  : ": registered with " + tool));
 }
 
 void registerWithMiktex(bool systemTree) {
@@ -152,18 +207,40 @@ std::string kpathseaValue(const std::string& variable) {
     return firstLine(output);
 }
 
-bool checkLookup(const Lookup& lookup, const std::string& tree) {
+std::string texFinds(const std::string& progname, const std::string& file) {
     std::string output;
-    runTexTool(std::string("kpsewhich -progname=%s %s 2> ") + kLookupMessages,
-               {lookup.progname, lookup.file}, output);
-    const std::string found = firstLine(output);
+    runTexTool(std::string("kpsewhich -progname=%s %s 2> ") + kLookupMessages, {progname, file},
+               output);
+    return firstLine(output);
+}
+
+bool isSameFile(const std::string& one, const std::string& other) {
+    const std::string first = absolutePath(one);
+    const std::string second = absolutePath(other);
+    if (first.empty() || second.empty()) return false;
+    // A name below the one path lies inside the other only when that is the
+    // path itself or a folder above it; both ways round, the two are one
+    // path as the platform compares them (on Windows whatever the case of
+    // the letters and the kind of slash).
+    return first == second ||
+           (isPathUnder(first + "/x", second) && isPathUnder(second + "/x", first));
+}
+
+bool checkLookup(const Lookup& lookup, const std::string& tree) {
+    const std::string found = texFinds(lookup.progname, lookup.file);
+    const std::string asked = lookup.file + ": kpsewhich -progname=" + lookup.progname;
+    if (!lookup.foundAt.empty()) {
+        if (isSameFile(found, lookup.foundAt)) return true;
+        say(asked + (found.empty() ? " does not find it" : " finds " + found) +
+            ", not the one at " + lookup.foundAt + " that it found before");
+        return false;
+    }
     const std::string place = tree + "/" + lookup.folder;
     // The tree's path has its links resolved; a TEXMFHOME through a link
     // gives kpsewhich's answer through it.
     if (!found.empty() && (isPathUnder(found, place) || isPathUnder(absolutePath(found), place))) {
         return true;
     }
-    const std::string asked = lookup.file + ": kpsewhich -progname=" + lookup.progname;
     if (found.empty()) {
         say(asked + " does not find it (it is in " + place + ")");
     } else {

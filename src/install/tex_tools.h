@@ -31,10 +31,17 @@ TexSystem texSystemOnPath();
 // it prints none.
 std::string kpathseaValue(const std::string& variable);
 
+// The file that kpsewhich, as progname, finds first; empty when none. Run
+// from a folder of no run: kpsewhich looks into the current folder first.
+std::string texFinds(const std::string& progname, const std::string& file);
+
+// Whether the two paths name one file: the same path from the root, on
+// POSIX with their links resolved. False when either is not there.
+bool isSameFile(const std::string& one, const std::string& other);
+
 // Whether kpsewhich, as the lookup's progname, finds its file first in the
-// tree's folder; otherwise says where it is and what TeX finds instead.
-// Run from a folder of no run: kpsewhich looks into the current folder
-// first.
+// tree's folder (or finds the lookup's very file); otherwise says where it
+// is and what TeX finds instead. Run from a folder of no run, as texFinds.
 bool checkLookup(const Lookup& lookup, const std::string& tree);
 
 // Makes TeX see what came into the tree: TeX Live's mktexlsr when TeX reads
@@ -45,9 +52,12 @@ bool checkLookup(const Lookup& lookup, const std::string& tree);
 // run when the program is missing or fails, with what it printed.
 void refreshFileNames(TexSystem system, const std::string& tree, bool systemTree);
 
-// Registers cjk.map so that dvips, pdfTeX and dvipdfmx read it unasked:
-// with TeX Live through updmap-user (updmap-sys for the system's tree);
-// with MiKTeX by the line "Map cjk.map" in the user's (or, for the system's
-// tree, the administrator's) updmap.cfg, then "initexmf --mkmaps". Stops
-// the run when that fails.
+// Registers cjk.map so that dvips, pdfTeX and dvipdfmx read it unasked,
+// and has the maps they read made anew with its lines of now: with TeX
+// Live through updmap-user (updmap-sys for the system's tree), which makes
+// no maps for a map listed already, and is then run once more without
+// arguments, and whose warning on the user's first per-user maps is
+// passed on; with MiKTeX by the line "Map cjk.map" in the user's (or, for
+// the system's tree, the administrator's) updmap.cfg, then "initexmf
+// --mkmaps". Stops the run when that fails.
 void registerCjkMap(TexSystem system, bool systemTree);

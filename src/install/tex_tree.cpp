@@ -1,5 +1,7 @@
 #include "install/tex_tree.h"
 
+#include <algorithm>
+
 #include "install/cjk_map.h"
 #include "install/messages.h"
 #include "install/tex_tools.h"
@@ -80,9 +82,19 @@ bool stageFamily(const Family& family, const std::vector<FileCopy>& copies,
     std::vector<std::string> treeLines;
     if (regularFileSize(treeMap) >= 0 && !readLines(treeMap, treeLines)) return false;
     const std::string folder = cjkMapFolder(stage);
-    return makeFolders(folder) &&
-           writeLines(folder + "/" + kCjkMapName,
-                      mergedCjkMap(treeLines, family.name, family.subfonts, family.cjkMapLines));
+    if (!makeFolders(folder) ||
+        !writeLines(folder + "/" + kCjkMapName,
+                    mergedCjkMap(treeLines, family.name, family.subfonts, family.cjkMapLines))) {
+        return false;
+    }
+    for (const FamilyRegistration& registration : family.registrations) {
+        const RegistrationFile& file = kRegistrationFiles[registration.file];
+        const std::string staged = stage + "/" + file.inTree;
+        if (!makeFolders(staged) || !writeLines(staged + "/" + file.name, registration.treeLines)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void commitFamily(const Family& family, const std::vector<FileCopy>& copies,
@@ -94,6 +106,48 @@ void commitFamily(const Family& family, const std::vector<FileCopy>& copies,
         if (!copy.withFolder) replaceFile(family, copy.folder, copy.name, stage, tree);
     }
     replaceFile(family, kCjkMapInTree, kCjkMapName, stage, tree);
+    for (const FamilyRegistration& registration : family.registrations) {
+        const RegistrationFile& file = kRegistrationFiles[registration.file];
+        replaceFile(family, file.inTree, file.name, stage, tree);
+    }
     removeTree(stage);
     removeTree(replaced);
+}
+
+std::string treeRegistration(const std::string& tree, std::size_t file) {
+    const std::string path =
+        tree + "/" + kRegistrationFiles[file].inTree + "/" + kRegistrationFiles[file].name;
+    return regularFileSize(path) >= 0 ? path : std::string();
+}
+
+std::string otherFamilysFontDefinition(const Family& family, const std::string& tree,
+                                       std::string& other) {
+    for (const FontDefinition& definition : family.fontDefinitions) {
+        const std::string path =
+            tree + "/" + kFontDefinitionFolders[definition.folder].path + "/" + definition.name;
+        std::string text;
+        if (regularFileSize(path) < 0 || !readText(path, text)) continue;
+        other = familyOfFontDefinition(text);
+        if (!other.empty() && other != family.name) return path;
+    }
+    other.clear();
+    return std::string();
+}
+
+std::string installedFont(const std::string& tree, const std::string& family) {
+    const std::vector<std::string> fonts =
+        fontsNamedByMap(tree + "/" + kPdftexMapsInTree + "/" + family + kMapExtension);
+    return fonts.empty() ? std::string() : fonts.front();
+}
+
+bool removeFontOfNoFamily(const std::string& tree, const std::string& font) {
+    const std::string path = tree + "/" + kTrueTypeInTree + "/" + font;
+    if (font.empty() || regularFileSize(path) < 0) return false;
+    const std::vector<std::string> named = fontsNamedByMaps(tree + "/" + kPdftexMapsInTree);
+    if (std::find(named.begin(), named.end(), font) != named.end()) return false;
+    if (!removeFile(path)) {
+        say(path + ": can't remove it, though no family of the tree names it now");
+        return false;
+    }
+    return true;
 }

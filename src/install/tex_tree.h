@@ -17,8 +17,9 @@
 std::string chooseTree(const InstallOptions& options);
 
 // Copies every file of the family into stage, laid out as in the tree,
-// with the tree's cjk.map merged with the family's lines. False when a copy
-// failed; stops the run when an interrupt came.
+// with the tree's cjk.map merged with the family's lines, and the
+// family's registrations as merged for the tree. False when a copy failed;
+// stops the run when an interrupt came.
 bool stageFamily(const Family& family, const std::vector<FileCopy>& copies,
                  const std::string& stage, const std::string& tree);
 
@@ -29,3 +30,21 @@ bool stageFamily(const Family& family, const std::vector<FileCopy>& copies,
 // fails.
 void commitFamily(const Family& family, const std::vector<FileCopy>& copies,
                   const std::string& stage, const std::string& replaced, const std::string& tree);
+
+// The tree's own copy of a registration (kRegistrationFiles, by index);
+// empty when it has none.
+std::string treeRegistration(const std::string& tree, std::size_t file);
+
+// A font definition file of the tree that the family's would replace and
+// that declares another family (another name prefix of the same face
+// key): its path, with that family in other. Empty when there is none.
+std::string otherFamilysFontDefinition(const Family& family, const std::string& tree,
+                                       std::string& other);
+
+// The font that the tree's pdfTeX map of the family names; empty when the
+// tree has no such map.
+std::string installedFont(const std::string& tree, const std::string& family);
+
+// Removes the tree's copy of the font when no pdfTeX map of the tree names
+// it any more; true when it did. Says so when the copy can't be removed.
+bool removeFontOfNoFamily(const std::string& tree, const std::string& font);

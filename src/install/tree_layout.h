@@ -36,8 +36,24 @@ inline constexpr const char* kDvipdfmMapsInTree = "fonts/map/dvipdfmx/chinese";
 // folder of the tree.
 inline constexpr const char* kCjkMapInTree = "fonts/map/dvips/chinese";
 
-// The TrueType font that the pdfTeX map names.
+// The TrueType font that the pdfTeX map names, unless TeX finds it where
+// it is.
 inline constexpr const char* kTrueTypeInTree = "fonts/truetype/chinese";
+
+// The registrations of the two routes that read the TrueType font itself:
+// dvipdfmx's CID fonts (cid-x.map) and ttf2pk's PK fonts (ttfonts.map).
+// Each collects the lines of every family, and of TeX's own copy that the
+// tree's replaces: the program that reads it finds the tree's copy in its
+// own folder of fonts/map first.
+struct RegistrationFile {
+    const char* name;      // in the run's folder and in the tree
+    const char* progname;  // the program that reads it, as kpsewhich's progname
+    const char* inTree;
+};
+inline constexpr RegistrationFile kRegistrationFiles[] = {
+    {kCidMapName, "dvipdfmx", "fonts/map/dvipdfmx/chinese"},
+    {kTtf2pkMapName, "ttf2pk", "fonts/map/ttf2pk/chinese"},
+};
 
 // The CJK package's font definition files go to the same place in the
 // tree; the encoding shown beside one in the summary, where it is not a

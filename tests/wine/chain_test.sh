@@ -284,9 +284,12 @@ do_install() {
     cp "$HZ_FONT" "$fonts/"
     font=$(basename "$HZ_FONT")
     linux_tree=$work/install/linux-tree
+    # Both programs get the copy of the font outside every TeX tree, which
+    # they copy into theirs; TeX would find the system's font itself, and
+    # that one is not copied.
     (cd "$work/linux" &&
      TEXMFHOME=$linux_tree TEXMFVAR=$work/install/texmf-var TEXMFCONFIG=$work/install/texmf-config \
-         "$HZ_INSTALL" --tree "$linux_tree" --font "$HZ_FONT" \
+         "$HZ_INSTALL" --tree "$linux_tree" --font "$fonts/$font" \
              > "$work/install/linux.out" 2> "$work/install/linux.err") ||
         { cat "$work/install/linux.out" "$work/install/linux.err" >&2; fail "hzplanes-install of the Linux run failed"; }
     windows_tree=$(windows_path "$tree")
@@ -317,7 +320,20 @@ do_install() {
         { diff "$work/install/linux.lines" "$work/install/windows.lines" >&2; fail "the two installs report otherwise"; }
     [ "$(grep -c "$(printf '\r')\$" "$work/install/windows.out")" -eq "$(grep -c '' "$work/install/windows.out")" ] ||
         fail "hzplanes-install.exe's report is not in CR LF"
+    drop_tex_cid_map "$linux_tree/fonts/map/dvipdfmx/chinese/cid-x.map"
     compare_installed "$linux_tree" "$tree"
+}
+
+# The Linux install's cid-x.map starts with the lines of TeX Live's own,
+# which it keeps; the stand-in kpsewhich of the Windows install finds none.
+# Those lines, checked to be there whole, are taken off for the comparison.
+drop_tex_cid_map() {
+    tex_map=$(kpsewhich -progname=dvipdfmx cid-x.map || true)
+    [ -n "$tex_map" ] || return 0
+    lines=$(grep -c '' "$tex_map")
+    head -n "$lines" "$1" | cmp -s - "$tex_map" ||
+        fail "$1 does not begin with the lines of $tex_map"
+    tail -n +"$((lines + 1))" "$1" > "$1.family" && mv "$1.family" "$1"
 }
 
 # --- Names in the ANSI code page ---------------------------------------------

@@ -16,8 +16,10 @@
 // MiKTeX's configuration folders; the others print a line and succeed,
 // unless HZFAKE_FAIL names them, or HZFAKE_CTRL_C_TOOL (it ends with the
 // status of a process that Ctrl+C ended), or HZFAKE_BLOCK_TOOL (it creates
-// the file HZFAKE_BLOCKING and waits, for Ctrl+C to end it). Every run is
-// logged to HZFAKE_LOG, or to "tools.log" in the working directory.
+// the file HZFAKE_BLOCKING and waits, for Ctrl+C to end it); the tool that
+// HZFAKE_SAY_TOOL names prints the line HZFAKE_SAY first (what updmap says
+// when a map is listed already). Every run is logged to HZFAKE_LOG, or to
+// "tools.log" in the working directory.
 #include <windows.h>
 
 #include <cstdio>
@@ -204,6 +206,9 @@ int texTool(const std::string& name, const std::vector<std::string>& arguments) 
         writeFile(environment("HZFAKE_BLOCKING", "blocking"), "");
         // Bounded, so that a run whose interrupt got lost fails its test.
         Sleep(60000);
+    }
+    if (environment("HZFAKE_SAY_TOOL", "") == name) {
+        std::printf("%s\n", environment("HZFAKE_SAY", "").c_str());
     }
     std::printf("%s: done\n", name.c_str());
     std::fflush(stdout);

@@ -4,8 +4,10 @@
 // and what the run reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "wine_harness.h"
@@ -47,12 +49,22 @@ std::vector<Call> callsOf(const WineSandbox& box) {
     return calls;
 }
 
+// What kpsewhich is asked before the family is copied: whether TeX finds
+// the font already, and the registrations the tree's copies start from.
+std::vector<Call> placeLookups() {
+    return {{"kpsewhich", "-progname=pdftex", "simsun.ttf"},
+            {"kpsewhich", "-progname=dvipdfmx", "cid-x.map"},
+            {"kpsewhich", "-progname=ttf2pk", "ttfonts.map"}};
+}
+
 // The checks kpsewhich makes for the family, one file of each kind.
 std::vector<Call> lookups() {
     return {{"kpsewhich", "-progname=latex", "c19song.fd"},
             {"kpsewhich", "-progname=pdftex", "gbksong.map"},
             {"kpsewhich", "-progname=dvipdfmx", "gbksong.map"},
             {"kpsewhich", "-progname=dvips", "cjk.map"},
+            {"kpsewhich", "-progname=dvipdfmx", "cid-x.map"},
+            {"kpsewhich", "-progname=ttf2pk", "ttfonts.map"},
             {"kpsewhich", "-progname=pdftex", "gbksong01.enc"},
             {"kpsewhich", "-progname=dvips", "gbksong01.pfb"},
             {"kpsewhich", "-progname=latex", "gbksong01.tfm"},
@@ -76,9 +88,27 @@ void expectNoTemporaryFolders(const WineSandbox& box, const std::string& tree) {
     }
 }
 
-std::string summary(const std::string& tree) {
+std::string summary(const std::string& tree, const std::string& font = "") {
     return "gbksong: 94 subfonts in " + tree +
-           " (c19song.fd, gbksong.map for pdfTeX and dvipdfmx, cjk.map for dvips)\r\n";
+           " (c19song.fd, gbksong.map for pdfTeX and dvipdfmx, cjk.map for dvips, "
+           "fonts/map/dvipdfmx/chinese/cid-x.map, fonts/map/ttf2pk/chinese/ttfonts.map)" +
+           font + "\r\n";
+}
+
+bool has(const std::vector<std::string>& options, const std::string& option) {
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+// The report's last line: the map options, where updmap did not make the
+// maps, and the offer to run again with --updmap, where it could.
+std::string nextStep(const std::vector<std::string>& options) {
+    if (has(options, "--updmap")) {
+        return "Next: pdflatex, latex + dvipdfmx and latex + dvips find the fonts now, with no map "
+               "option\r\n";
+    }
+    return std::string("Next: ") + (has(options, "--tree") ? "" : "run again with --updmap, or ") +
+           "name the maps: \\pdfmapfile{=cjk.map} in the document, dvips -u +cjk.map, dvipdfmx "
+           "-f gbksong.map (dvipdfmx -f cid-x.map for the CID fonts)\r\n";
 }
 
 // The trees and configuration folders of a sandbox, with blanks in their
@@ -107,10 +137,11 @@ WineOptions texOptions(const WineSandbox& box, const std::vector<std::string>& f
     return options;
 }
 
-// "TREE" in a call or a message stands for the tree's Windows path.
-std::string withTree(std::string text, const std::string& tree) {
-    std::size_t at = text.find("TREE");
-    return at == std::string::npos ? text : text.replace(at, 4, tree);
+// "TREE" (or another mark) in a call or a message stands for the tree's
+// Windows path.
+std::string withTree(std::string text, const std::string& tree, const std::string& mark = "TREE") {
+    std::size_t at = text.find(mark);
+    return at == std::string::npos ? text : text.replace(at, mark.size(), tree);
 }
 
 std::vector<Call> withTree(std::vector<Call> calls, const std::string& tree) {
@@ -127,51 +158,67 @@ TEST(WineInstall, TexLiveAndMiktexEachGetTheirOwnTools) {
         std::vector<std::string> folders;  // of stand-ins, in the search path's order
         std::vector<std::string> options;
         Tree tree;
-        bool fileNameList;         // the tree has an ls-R
-        std::vector<Call> before;  // the calls before the lookups ...
-        std::vector<Call> after;   // ... and after them
-        std::string registration;  // the report's line on cjk.map
-        const char* updmapConfig;  // MiKTeX's configuration folder that must list cjk.map
+        bool fileNameList;          // the tree has an ls-R
+        std::vector<Call> refresh;  // the calls between the copies and the lookups ...
+        std::vector<Call> after;    // ... and after them
+        std::string registration;   // the report's line on cjk.map; CONFIG: the MiKTeX folder's
+        const char* updmapConfig;   // MiKTeX's configuration folder that must list cjk.map
+        std::map<std::string, std::string> environment;  // for the stand-ins
     };
-    const Call homeValue = {"kpsewhich", "-var-value", "TEXMFHOME"};
-    const Call localValue = {"kpsewhich", "-var-value", "TEXMFLOCAL"};
+    const Call enable = {"updmap-user", "--enable", "Map=cjk.map"};
     const std::vector<Case> cases = {
         {"TeX Live, TEXMFHOME without ls-R: nothing to refresh",
          {"texlive"},
          {},
          Tree::home,
          false,
-         {homeValue},
+         {},
          {},
          "",
-         nullptr},
+         nullptr,
+         {}},
         {"TeX Live, TEXMFHOME with ls-R: mktexlsr on the tree",
          {"texlive"},
          {},
          Tree::home,
          true,
-         {homeValue, {"mktexlsr", "TREE"}},
+         {{"mktexlsr", "TREE"}},
          {},
          "",
-         nullptr},
+         nullptr,
+         {}},
         {"TeX Live, --updmap: updmap-user",
          {"texlive"},
          {"--updmap"},
          Tree::home,
          false,
-         {homeValue},
-         {{"updmap-user", "--enable", "Map=cjk.map"}},
+         {},
+         {enable},
          "cjk.map: registered with updmap-user\r\n",
-         nullptr},
+         nullptr,
+         {}},
+        {"TeX Live, --updmap, cjk.map listed already: updmap-user once more, to make the maps",
+         {"texlive"},
+         {"--updmap"},
+         Tree::home,
+         false,
+         {},
+         {enable, {"updmap-user"}},
+         "cjk.map: listed in updmap's configuration already; the maps made anew with "
+         "updmap-user\r\n",
+         nullptr,
+         {{"HZFAKE_SAY_TOOL", "updmap-user"},
+          {"HZFAKE_SAY", "C:/texmf-config/web2c/updmap.cfg unchanged.  Map files not recreated."}}},
         {"TeX Live, --system --updmap: mktexlsr and updmap-sys",
          {"texlive"},
          {"--system", "--updmap"},
          Tree::local,
          false,
-         {localValue, {"mktexlsr", "TREE"}},
+         {{"mktexlsr", "TREE"}},
          {{"updmap-sys", "--enable", "Map=cjk.map"}},
          "cjk.map: registered with updmap-sys\r\n",
-         nullptr},
+         nullptr,
+         {}},
         {"TeX Live, --tree, an initexmf of no TeX later on the path",
          {"texlive", "stray"},
          {"--tree", "NAMED"},
@@ -180,34 +227,40 @@ TEST(WineInstall, TexLiveAndMiktexEachGetTheirOwnTools) {
          {},
          {},
          "",
-         nullptr},
+         nullptr,
+         {}},
         {"MiKTeX, TEXMFHOME: its file name database, whatever the tree has",
          {"miktex"},
          {},
          Tree::home,
          false,
-         {homeValue, {"initexmf", "--update-fndb"}},
+         {{"initexmf", "--update-fndb"}},
          {},
          "",
-         nullptr},
+         nullptr,
+         {}},
         {"MiKTeX, --updmap: the user's updmap.cfg, then the maps",
          {"miktex"},
          {"--updmap"},
          Tree::home,
          true,
-         {homeValue, {"initexmf", "--update-fndb"}},
+         {{"initexmf", "--update-fndb"}},
          {{"initexmf", "--report"}, {"initexmf", "--mkmaps"}},
-         "",
-         "user config"},
+         "cjk.map: registered in CONFIG/miktex/config/updmap.cfg, the maps made with initexmf "
+         "--mkmaps\r\n",
+         "user config",
+         {}},
         {"MiKTeX, --system --updmap: all as the administrator",
          {"miktex"},
          {"--system", "--updmap"},
          Tree::local,
          false,
-         {localValue, {"initexmf", "--admin", "--update-fndb"}},
+         {{"initexmf", "--admin", "--update-fndb"}},
          {{"initexmf", "--admin", "--report"}, {"initexmf", "--admin", "--mkmaps"}},
-         "",
-         "common config"},
+         "cjk.map: registered in CONFIG/miktex/config/updmap.cfg, the maps made with initexmf "
+         "--admin --mkmaps\r\n",
+         "common config",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,30 +279,63 @@ TEST(WineInstall, TexLiveAndMiktexEachGetTheirOwnTools) {
             if (argument == "NAMED") argument = windowsPath(places.named);
         }
         arguments.insert(arguments.end(), {"--font", "simsun.ttf"});
-        WineRun run = runHzplanesInstall(box, arguments, texOptions(box, c.folders));
+        WineOptions options = texOptions(box, c.folders);
+        options.environment.insert(c.environment.begin(), c.environment.end());
+        WineRun run = runHzplanesInstall(box, arguments, options);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        std::vector<Call> expected = withTree(c.before, windowsPath(tree));
-        for (const Call& lookup : lookups()) expected.push_back(lookup);
-        for (const Call& call : c.after) expected.push_back(call);
-        EXPECT_EQ(callsOf(box), expected) << run.err;
-        EXPECT_EQ(run.out.rfind(summary(windowsPath(tree)), 0), 0u) << run.out;
-        if (!c.registration.empty()) {
-            EXPECT_EQ(run.out, summary(windowsPath(tree)) + c.registration);
+        std::vector<Call> expected;
+        if (c.tree == Tree::home) expected.push_back({"kpsewhich", "-var-value", "TEXMFHOME"});
+        if (c.tree == Tree::local) expected.push_back({"kpsewhich", "-var-value", "TEXMFLOCAL"});
+        for (const std::vector<Call>& calls :
+             {placeLookups(), withTree(c.refresh, windowsPath(tree)), lookups(), c.after}) {
+            expected.insert(expected.end(), calls.begin(), calls.end());
         }
+        EXPECT_EQ(callsOf(box), expected) << run.err;
+        const std::string config =
+            c.updmapConfig == nullptr ? "" : windowsPath(box.root + "/" + c.updmapConfig);
+        EXPECT_EQ(run.out, summary(windowsPath(tree)) + withTree(c.registration, config, "CONFIG") +
+                               nextStep(c.options));
         if (c.updmapConfig != nullptr) {
-            const std::string config =
-                box.root + "/" + c.updmapConfig + "/miktex/config/updmap.cfg";
-            EXPECT_EQ(readFile(config), "Map cjk.map\r\n");
-            EXPECT_NE(run.out.find("cjk.map: registered in " +
-                                   windowsPath(box.root + "/" + c.updmapConfig) +
-                                   "/miktex/config/updmap.cfg, the maps made with initexmf"),
-                      std::string::npos)
-                << run.out;
+            EXPECT_EQ(readFile(box.root + "/" + c.updmapConfig + "/miktex/config/updmap.cfg"),
+                      "Map cjk.map\r\n");
         }
         expectNoTemporaryFolders(box, tree);
         EXPECT_FALSE(readFile(tree + "/fonts/map/dvips/chinese/cjk.map").empty());
         EXPECT_EQ(readFile(tree + "/fonts/type1/chinese/gbksong/gbksong94.pfb"), "pfb\n");
+        EXPECT_EQ(readFile(tree + "/fonts/truetype/chinese/simsun.ttf"),
+                  readFile(box.dir + "/simsun.ttf"));
     }
+}
+
+// The registrations go into the tree with the family's lines, in CR LF as
+// Windows writes text, after those of the copy TeX found (TEXMFLOCAL's,
+// here); the font is not copied where TeX finds that very file, named
+// with other slashes and another case of its folder.
+TEST(WineInstall, RegistrationsMergedAndAFontThatTexFindsLeftWhereItIs) {
+    WineSandbox box = makeWineSandbox();
+    makeWindowsRun(box);
+    const Places places = placesOf(box);
+    const std::string fonts = places.local + "/fonts/truetype/elsewhere";
+    fs::create_directories(fonts);
+    writeFile(fonts + "/simsun.ttf", "the font TeX finds\n");
+    fs::create_directories(places.local + "/fonts/map/dvipdfmx");
+    writeFile(places.local + "/fonts/map/dvipdfmx/cid-x.map", "% TeX's own\r\nrml H Ryumin-Light\r\n");
+    std::string given = windowsPath(fonts + "/simsun.ttf");
+    const std::size_t folder = given.find("local tree");
+    ASSERT_NE(folder, std::string::npos) << given;
+    given.replace(folder, 10, "LOCAL TREE");
+    for (char& c : given) c = c == '\\' ? '/' : c;
+    WineRun run = runHzplanesInstall(box, {"--font", given}, texOptions(box, {"texlive"}));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::string found = windowsPath(places.local) + "/fonts/truetype/elsewhere/simsun.ttf";
+    EXPECT_EQ(run.out, summary(windowsPath(places.home),
+                               "; simsun.ttf: found by TeX at " + found + ", not copied") +
+                           nextStep({}));
+    EXPECT_FALSE(fs::exists(places.home + "/fonts/truetype/chinese/simsun.ttf"));
+    EXPECT_EQ(readFile(places.home + "/fonts/map/dvipdfmx/chinese/cid-x.map"),
+              "% TeX's own\r\nrml H Ryumin-Light\r\n" + readFile(box.dir + "/cid-x.map"));
+    EXPECT_EQ(readFile(places.home + "/fonts/map/ttf2pk/chinese/ttfonts.map"),
+              readFile(box.dir + "/ttfonts.map"));
 }
 
 // The line goes into MiKTeX's updmap.cfg once, after what it held.
@@ -365,8 +451,9 @@ TEST(WineInstall, ChineseNamesWithBlanksInTheAnsiCodePage) {
         runHzplanesInstall(run, {"--tree", windowsPath(tree), "--font", font}, options);
     EXPECT_EQ(install.exitStatus, 0) << install.err;
     const std::string ansiTree = windowsPath(box.root) + "\\\xb0\xb2\xd7\xb0 tree";
-    EXPECT_EQ(install.out, summary(ansiTree));
-    std::vector<Call> expected = {{"mktexlsr", ansiTree}};
+    EXPECT_EQ(install.out, summary(ansiTree) + nextStep({"--tree"}));
+    std::vector<Call> expected = placeLookups();
+    expected.push_back({"mktexlsr", ansiTree});
     for (const Call& lookup : lookups()) expected.push_back(lookup);
     EXPECT_EQ(callsOf(run), expected) << install.err;
     EXPECT_EQ(readFile(tree + "/fonts/truetype/chinese/simsun.ttf"), "the font\n");
