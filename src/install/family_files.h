@@ -24,15 +24,15 @@ struct FamilyRegistration {
 
 struct Family {
     std::string name;
-    std::vector<std::string> subfonts;  // every name of the pdfTeX map, upright and slanted
-    std::vector<std::string> uprights;  // the names of its encoding files, one per plane
+    std::vector<std::string> subfonts;         // every name of the pdfTeX map, upright and slanted
+    std::vector<std::string> uprights;         // the names of its encoding files, one per plane
     std::vector<std::string> slantedFamilies;  // its slanted subfonts' names without the plane
     std::vector<FontDefinition> fontDefinitions;  // those of the run that name the family
     std::string fontName;                         // the TrueType file the pdfTeX map names
     std::string fontFile;                         // where that was found
     std::string fontFoundByTex;  // where TeX finds fontFile itself, which is then not copied
     std::string oldFontName;     // the font the tree's pdfTeX map of the family named before
-    std::vector<std::string> cjkMapLines;  // the family's lines of the run's cjk.map
+    std::vector<std::string> cjkMapLines;           // the family's lines of the run's cjk.map
     std::vector<FamilyRegistration> registrations;  // one per registration the run has
 };
 

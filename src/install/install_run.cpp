@@ -203,10 +203,10 @@ bool reportFamily(const Family& family, const std::string& tree) {
             ", but TeX does not find all of it (see above)");
         return false;
     }
-    const std::string font =
-        family.fontFoundByTex.empty()
-            ? std::string()
-            : "; " + family.fontName + ": found by TeX at " + family.fontFoundByTex + ", not copied";
+    const std::string font = family.fontFoundByTex.empty()
+                                 ? std::string()
+                                 : "; " + family.fontName + ": found by TeX at " +
+                                       family.fontFoundByTex + ", not copied";
     tell(family.name + ": " + count + " subfonts in " + tree + " (" + fontDefinitionsShown(family) +
          family.name + ".map for pdfTeX and dvipdfmx, cjk.map for dvips" +
          registrationsShown(family) + ")" + font);
@@ -231,14 +231,16 @@ bool registersCidFonts(const std::vector<Family>& families) {
 // loaded already; '=' replaces them.
 void tellNextStep(const InstallOptions& options, const std::vector<Family>& found) {
     if (options.updmap) {
-        tell("Next: pdflatex, latex + dvipdfmx and latex + dvips find the fonts now, with no map "
-             "option");
+        tell(
+            "Next: pdflatex, latex + dvipdfmx and latex + dvips find the fonts now, with no map "
+            "option");
         return;
     }
     const std::string familyMap = found.size() == 1 ? found[0].name + kMapExtension : "FAMILY.map";
     const std::string rerun =
         options.tree == TreeChoice::named ? "" : "run again with --updmap, or ";
-    const std::string cidRoute = std::string(" (dvipdfmx -f ") + kCidMapName + " for the CID fonts)";
+    const std::string cidRoute =
+        std::string(" (dvipdfmx -f ") + kCidMapName + " for the CID fonts)";
     tell("Next: " + rerun + "name the maps: \\pdfmapfile{=" + kCjkMapName +
          "} in the document, dvips -u +" + kCjkMapName + ", dvipdfmx -f " + familyMap +
          (registersCidFonts(found) ? cidRoute : ""));

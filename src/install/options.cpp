@@ -73,10 +73,12 @@ std::string usageText() {
            "under fonts/ and tex/ as in the folder; the encoding files to\n" +
            familyFolder(kEncodings.inTree, "FAMILY") + "; the pdfTeX map to " + kPdftexMapsInTree +
            "; the\ndvipdfm map to " + kDvipdfmMapsInTree + "; the TrueType font to\n" +
-           kTrueTypeInTree + ", unless TeX finds that very file where it is. The\nfamily's lines of " +
-           kCjkMapName + " replace its old ones in " + kCjkMapInTree + "/" + kCjkMapName +
-           ",\nthose of " + kRegistrationFiles[0].name + " and " + kRegistrationFiles[1].name +
+           kTrueTypeInTree +
+           ", unless TeX finds that very file where it is. The\nfamily's lines of " + kCjkMapName +
+           " replace its old ones in " + kCjkMapInTree + "/" + kCjkMapName + ",\nthose of " +
+           kRegistrationFiles[0].name + " and " + kRegistrationFiles[1].name +
            " (when the run has them) in\n" + kRegistrationFiles[0].inTree + "/" +
            kRegistrationFiles[0].name + " and " + kRegistrationFiles[1].inTree + "/" +
-           kRegistrationFiles[1].name + ",\nwhich start from the copies TeX finds; other lines stay.\n";
+           kRegistrationFiles[1].name +
+           ",\nwhich start from the copies TeX finds; other lines stay.\n";
 }

@@ -13,7 +13,7 @@ struct InstallOptions {
     std::vector<std::string> fonts;  // --font, as given, each an existing file
     bool updmap = false;
     bool replace = false;  // a font definition file of another family of the tree may go
-    bool help = false;  // --help came before anything wrong: print the usage, do nothing else
+    bool help = false;     // --help came before anything wrong: print the usage, do nothing else
 };
 
 // Reads the options in turn; the last of --system and --tree counts. Stops

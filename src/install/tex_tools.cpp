@@ -106,8 +106,9 @@ void showPerUserWarning(const std::string& tool, const std::string& output) {
     while (!warning.empty() && warning.back() == '\n') warning.pop_back();
     writeToStandardError(warning + "\n");
     const std::string transcript = transcriptOf(output);
-    say(tool + ": the generated maps are your own now: what updmap-sys changes for every user "
-               "reaches them only when you run " +
+    say(tool +
+        ": the generated maps are your own now: what updmap-sys changes for every user "
+        "reaches them only when you run " +
         tool + " again" + (transcript.empty() ? "" : " (its files: see " + transcript + ")"));
 }
 
@@ -165,7 +166,8 @@ void registerWithUpdmap(bool systemTree) {
     }
     showPerUserWarning(tool, output);
     tell(std::string(kCjkMapName) + (listedBefore ? ": listed in updmap's configuration already; "
-                                                    "the maps made anew with " + tool
+                                                    "the maps made anew with " +
+                                                        tool
                                                   : ": registered with " + tool));
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/filesystem.h"
 #include "common/run_layout.h"
 #include "platform/console.h"
+#include "platform/filesystem.h"
 #include "subfonts/plane_scheme.h"
 
 namespace {

@@ -6,10 +6,10 @@ PlaneMapSet openPlaneMapSet(const RunSettings& settings) {
     const std::string family = familyName(settings);
     PlaneMapSet maps;
     maps.dvipsMap = openOutputFile(kCjkMapName, OpenMode::append);
-    maps.pdftexMap = openOutputFile(familyFolder(kPdftexMapsInRun, family) + kMapExtension,
-                                    OpenMode::write);
-    maps.dvipdfmMap = openOutputFile(familyFolder(kDvipdfmMapsInRun, family) + kMapExtension,
-                                     OpenMode::write);
+    maps.pdftexMap =
+        openOutputFile(familyFolder(kPdftexMapsInRun, family) + kMapExtension, OpenMode::write);
+    maps.dvipdfmMap =
+        openOutputFile(familyFolder(kDvipdfmMapsInRun, family) + kMapExtension, OpenMode::write);
     return maps;
 }
 

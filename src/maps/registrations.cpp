@@ -80,7 +80,7 @@ void appendRegistrations(const RunSettings& settings, const FaceRecord& face,
     // name, like the slanted TeX metrics; cid-x.map builds it from the key.
     const std::string slantedFamily = settings.namePrefix + face.slantedFaceName;
     appendLines(kTtf2pkMapName, {family + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
-                                    "Pid = 3 Eid = " + eid + "\n",
-                                slantedFamily + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
-                                    "Slant = 0" + kSlantFactor + " Pid = 3 Eid = " + eid + "\n"});
+                                     "Pid = 3 Eid = " + eid + "\n",
+                                 slantedFamily + sfd + "    " + fontFileBase + "  " + ttf2pkFace +
+                                     "Slant = 0" + kSlantFactor + " Pid = 3 Eid = " + eid + "\n"});
 }

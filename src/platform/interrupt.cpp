@@ -1,8 +1,9 @@
+#include "platform/interrupt.h"
+
 #include <csignal>
 #include <cstring>
 
 #include "platform/interrupt-common.h"
-#include "platform/interrupt.h"
 
 namespace {
 

@@ -84,7 +84,8 @@ std::string missingToolsReport() {
     std::string report;
     for (const ChainTool& tool : kChainTools) {
         if (findProgram(tool.name).empty()) {
-            report += messageAbout(tool.name, std::string("not found on PATH (") + tool.origin + ")");
+            report +=
+                messageAbout(tool.name, std::string("not found on PATH (") + tool.origin + ")");
         }
     }
     return report;
@@ -100,6 +101,6 @@ bool convertPlane(const RunSettings& settings, EncodingId encodingId, const Face
 
 std::vector<std::string> planeWorkFiles(const SubfontNames& names) {
     const std::string& up = names.uprightName;
-    return {up + ".ps",  up + ".pfb", up + ".afm",
-            up + ".tfm", names.slantedName + ".tfm", up + ".enc"};
+    return {up + ".ps", up + ".pfb", up + ".afm", up + ".tfm", names.slantedName + ".tfm",
+            up + ".enc"};
 }

@@ -5,23 +5,10 @@
 namespace {
 
 const char* const kFixedDirectories[] = {
-    "fonts",
-    "fonts/afm",
-    "fonts/tfm",
-    "fonts/type1",
-    kFontMetricsInRun,
-    kTexMetricsInRun,
-    kType1FontsInRun,
-    "dvips",
-    kEncodingsInRun,
-    "pdftex",
-    kPdftexMapsInRun,
-    "dvipdfm",
-    kDvipdfmMapsInRun,
-    "tex",
-    "tex/latex",
-    "tex/latex/CJK",
-    kGbFontDefinitions,
+    "fonts",          "fonts/afm",        "fonts/tfm",       "fonts/type1",   kFontMetricsInRun,
+    kTexMetricsInRun, kType1FontsInRun,   "dvips",           kEncodingsInRun, "pdftex",
+    kPdftexMapsInRun, "dvipdfm",          kDvipdfmMapsInRun, "tex",           "tex/latex",
+    "tex/latex/CJK",  kGbFontDefinitions,
 };
 
 // One finished file of a plane: its extension, the folder whose family

@@ -102,9 +102,10 @@ TEST(FullRun, OrdinaryEchoEqualsTheTemplateText) {
     Sandbox box = makeSandbox();
     RunResult r = runHzplanes(box, {"-v", "simsun.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_NE(r.err.find("[1]ttf2pfb -a -pid 3 -eid 3  -force UGBK \t-plane 161  -uid 77 -f SongPSGB "
-                         "simsun.ttf -o gbsonga1.ps\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.err.find("[1]ttf2pfb -a -pid 3 -eid 3  -force UGBK \t-plane 161  -uid 77 -f SongPSGB "
+                   "simsun.ttf -o gbsonga1.ps\n"),
+        std::string::npos);
 }
 
 TEST(FullRun, SecondRunReplacesInstalledFiles) {
@@ -171,7 +172,8 @@ int occurrences(const std::string& text, const std::string& piece) {
 // config-only run needs none of them.
 TEST(ToolStart, MissingToolsStopTheRunBeforeAnythingIsMade) {
     Sandbox box = makeSandbox();
-    for (const char* tool : {"ttf2pfb", "t1asm", "afm2tfm"}) unlink((box.binDir + "/" + tool).c_str());
+    for (const char* tool : {"ttf2pfb", "t1asm", "afm2tfm"})
+        unlink((box.binDir + "/" + tool).c_str());
     // A file that is not executable is not a program either.
     chmod((box.binDir + "/type1afm").c_str(), 0644);
     RunOptions fakesOnly;
@@ -187,7 +189,8 @@ TEST(ToolStart, MissingToolsStopTheRunBeforeAnythingIsMade) {
     EXPECT_FALSE(exists(box.dir + "/tools.log"));
     EXPECT_FALSE(exists(box.dir + "/fonts"));
     EXPECT_FALSE(exists(box.dir + "/cjk.map"));
-    EXPECT_EQ(runHzplanes(box, {"-f", "-c", "-gbk", "simsun.ttf", "song"}, fakesOnly).exitStatus, 0);
+    EXPECT_EQ(runHzplanes(box, {"-f", "-c", "-gbk", "simsun.ttf", "song"}, fakesOnly).exitStatus,
+              0);
 }
 
 // A tool that can't be started costs its plane, not the run: one line per

@@ -150,7 +150,8 @@ TEST(FaceDefinitions, TheShippedFileServesAFolderWithoutOne) {
     EXPECT_NE(r.err.find("no hzplanes.ini here: reading the face definitions of " + shipped + "\n"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(firstLines(readFile(box.dir + "/cjk.map"), 1), "gbsong01 ShippedPSGB01 <gbsong01.pfb\n");
+    EXPECT_EQ(firstLines(readFile(box.dir + "/cjk.map"), 1),
+              "gbsong01 ShippedPSGB01 <gbsong01.pfb\n");
 
     Sandbox own = makeSandbox("song songsl OwnPS 7\n");
     r = runHzplanes(own, {"-v", "-f", "-c", "simsun.ttf", "song"}, installed);
@@ -271,8 +272,9 @@ TEST(FontDefinition, OnlyForTheEncodingWhosePlanesTheRunMade) {
         std::string encoding;  // empty: none, and the run's last line says so
     };
     const Case cases[] = {
-        {{"-c", "-gbk"}, "gbk", "C19"}, {{"-c"}, "gb", "C10"}, {{"-c", "-t"}, "gt", "C10"},
-        {{}, "gb", ""},                 {{"-gbk"}, "gbk", ""}, {{"-t"}, "gt", ""},
+        {{"-c", "-gbk"}, "gbk", "C19"}, {{"-c"}, "gb", "C10"},
+        {{"-c", "-t"}, "gt", "C10"},    {{}, "gb", ""},
+        {{"-gbk"}, "gbk", ""},          {{"-t"}, "gt", ""},
     };
     for (const Case& c : cases) {
         for (bool configOnly : {false, true}) {

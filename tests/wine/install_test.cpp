@@ -319,7 +319,8 @@ TEST(WineInstall, RegistrationsMergedAndAFontThatTexFindsLeftWhereItIs) {
     fs::create_directories(fonts);
     writeFile(fonts + "/simsun.ttf", "the font TeX finds\n");
     fs::create_directories(places.local + "/fonts/map/dvipdfmx");
-    writeFile(places.local + "/fonts/map/dvipdfmx/cid-x.map", "% TeX's own\r\nrml H Ryumin-Light\r\n");
+    writeFile(places.local + "/fonts/map/dvipdfmx/cid-x.map",
+              "% TeX's own\r\nrml H Ryumin-Light\r\n");
     std::string given = windowsPath(fonts + "/simsun.ttf");
     const std::size_t folder = given.find("local tree");
     ASSERT_NE(folder, std::string::npos) << given;

@@ -109,11 +109,12 @@ TEST(WineRun, MissingToolsAreNamedAndAMissingFtdumpEndsWithEncodingNotSupported)
     options.searchPath = windowsPath(box.root);
     WineRun run = runHzplanes(box, {"simsun.ttf", "song"}, options);
     EXPECT_EQ(run.exitStatus, 255);
-    EXPECT_EQ(run.err, crlf("simsun.ttf\n"
-                            "hzplanes: ttf2pfb: not found on PATH (it comes with hzplanes, beside it)\n"
-                            "hzplanes: t1asm: not found on PATH (it comes with t1utils)\n"
-                            "hzplanes: type1afm: not found on PATH (it comes with hzplanes, beside it)\n"
-                            "hzplanes: afm2tfm: not found on PATH (it comes with TeX)\n"));
+    EXPECT_EQ(run.err,
+              crlf("simsun.ttf\n"
+                   "hzplanes: ttf2pfb: not found on PATH (it comes with hzplanes, beside it)\n"
+                   "hzplanes: t1asm: not found on PATH (it comes with t1utils)\n"
+                   "hzplanes: type1afm: not found on PATH (it comes with hzplanes, beside it)\n"
+                   "hzplanes: afm2tfm: not found on PATH (it comes with TeX)\n"));
     EXPECT_FALSE(exists(box.dir + "/fonts"));
 
     // A config-only run needs no converter, and gets as far as the probe.
