@@ -307,6 +307,8 @@ std::string findProgram(const std::string& name) {
     return std::string();
 }
 
+bool commandExists(const std::string& name) { return !findProgram(name).empty(); }
+
 bool setToolEnvironment(const std::string& name, const std::string& value) {
     return setenv(name.c_str(), value.c_str(), 1) == 0;
 }

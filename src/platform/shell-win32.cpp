@@ -309,6 +309,25 @@ std::string findProgram(const std::string& name) {
     return name.empty() ? std::string() : findOnSearchPath(name.c_str(), ".exe");
 }
 
+bool commandExists(const std::string& name) {
+    if (name.empty()) return false;
+    std::string extensions = environmentValue("PATHEXT");
+    if (extensions.empty()) extensions = ".COM;.EXE;.BAT;.CMD";
+    const std::string folders = ".;" + environmentValue("PATH");
+    char found[MAX_PATH];
+    for (std::size_t start = 0; start <= extensions.size();) {
+        std::size_t end = extensions.find(';', start);
+        if (end == std::string::npos) end = extensions.size();
+        const std::string extension = extensions.substr(start, end - start);
+        if (!extension.empty() && SearchPathA(folders.c_str(), (name + extension).c_str(), nullptr,
+                                              MAX_PATH, found, nullptr) != 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 bool setToolEnvironment(const std::string& name, const std::string& value) {
     return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
 }

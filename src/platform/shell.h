@@ -66,6 +66,12 @@ int runForOutput(const ToolCommand& command, std::string& output);
 // on Windows NAME.exe), as "command -v" finds it; empty when there is none.
 std::string findProgram(const std::string& name);
 
+// Whether a command line naming the program would find one to start, as
+// the interpreter that runs the tools looks it up: on POSIX the search path
+// (findProgram); on Windows, as cmd.exe does, the current folder first,
+// then PATH, each with the extensions of PATHEXT.
+bool commandExists(const std::string& name);
+
 // Sets a variable of the environment that the tools started from here on
 // inherit.
 bool setToolEnvironment(const std::string& name, const std::string& value);

@@ -83,7 +83,7 @@ const ChainTool kChainTools[] = {
 std::string missingToolsReport() {
     std::string report;
     for (const ChainTool& tool : kChainTools) {
-        if (findProgram(tool.name).empty()) {
+        if (!commandExists(tool.name)) {
             report +=
                 messageAbout(tool.name, std::string("not found on PATH (") + tool.origin + ")");
         }

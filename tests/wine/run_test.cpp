@@ -117,6 +117,17 @@ TEST(WineRun, MissingToolsAreNamedAndAMissingFtdumpEndsWithEncodingNotSupported)
                    "hzplanes: afm2tfm: not found on PATH (it comes with TeX)\n"));
     EXPECT_FALSE(exists(box.dir + "/fonts"));
 
+    // cmd.exe finds a program in the working folder too, .exe or not.
+    for (const char* tool : {"ttf2pfb.exe", "t1asm.exe", "type1afm.exe"}) {
+        std::filesystem::copy_file(fakeToolsDirectory() + "/" + tool, box.dir + "/" + tool);
+    }
+    writeFile(box.dir + "/afm2tfm.bat", "@exit /b 0\r\n");
+    run = runHzplanes(box, {"simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.err.find("not found on PATH"), std::string::npos) << run.err;
+    for (const char* tool : {"ttf2pfb.exe", "t1asm.exe", "type1afm.exe", "afm2tfm.bat"}) {
+        std::filesystem::remove(box.dir + "/" + tool);
+    }
+
     // A config-only run needs no converter, and gets as far as the probe.
     run = runHzplanes(box, {"-f", "simsun.ttf", "song"}, options);
     EXPECT_EQ(run.exitStatus, 255);
