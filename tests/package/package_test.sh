@@ -102,11 +102,11 @@ done
 
 run=$work/run
 mkdir -p "$run"
-cp /usr/share/hzplanes/hzplanes.ini "$run/"
+# No hzplanes.ini in the folder: the run reads the package's own.
 (cd "$run" && logged "$work/hzplanes.log" hzplanes -c -gbk "$font" song)
 planes=$(find "$run/fonts/type1/chinese/gbksong" -name 'gbksong*.pfb' | wc -l)
 [ "$planes" -eq 94 ] || fail "hzplanes -c -gbk made $planes subfonts, not 94"
-pass "hzplanes -c -gbk $(basename "$font") song: 94 subfonts"
+pass "hzplanes -c -gbk $(basename "$font") song, with the package's hzplanes.ini: 94 subfonts"
 
 tree=$work/texmf
 (cd "$run" && logged "$work/hzplanes-install.log" hzplanes-install --tree "$tree")
