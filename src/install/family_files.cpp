@@ -63,6 +63,13 @@ std::string encodingName(const std::string& word) {
     return word.substr(1, word.size() - 1 - extension.size());
 }
 
+// The TrueType font a pdfTeX map line names: its last word, as a map line
+// ends ("<gbsn00lp.ttf").
+std::string fontOfMapLine(const std::vector<std::string>& words) {
+    std::string font = words.back();
+    return font.erase(0, font.find_first_not_of('<'));
+}
+
 void addOnce(std::vector<std::string>& list, std::set<std::string>& seen, const std::string& item) {
     if (seen.insert(item).second) list.push_back(item);
 }
@@ -180,11 +187,7 @@ bool readFamilyMap(Family& family) {
             const std::string slanted = slantedFamily(family.name, words[0], upright);
             if (!slanted.empty()) addOnce(family.slantedFamilies, seenSlanted, slanted);
         }
-        // The font is the last word of the first line, as a map line ends.
-        if (family.fontName.empty()) {
-            family.fontName = words.back();
-            family.fontName.erase(0, family.fontName.find_first_not_of('<'));
-        }
+        if (family.fontName.empty()) family.fontName = fontOfMapLine(words);
     }
     if (family.subfonts.empty() || family.uprights.empty()) {
         say(map + ": no subfont lines in it; " + family.name + " not installed");
@@ -262,9 +265,7 @@ std::vector<std::string> fontsNamedByMap(const std::string& map) {
     readLines(map, lines);
     for (const std::string& line : lines) {
         std::vector<std::string> words = lineWords(line);
-        if (words.size() < 2) continue;
-        std::string font = words.back();
-        addOnce(fonts, seen, font.erase(0, font.find_first_not_of('<')));
+        if (words.size() >= 2) addOnce(fonts, seen, fontOfMapLine(words));
     }
     return fonts;
 }

@@ -13,10 +13,10 @@ const char* removedOnInterrupt = nullptr;
 const char* interruptMessage = "";
 std::size_t interruptMessageLength = 0;
 
-// Only async-signal-safe calls: the signal may land anywhere, also inside
-// stdio. Output files are flushed per line, so _exit loses nothing written.
 void removeStepFile(const char* path) { unlink(path); }
 
+// Only async-signal-safe calls: the signal may land anywhere, also inside
+// stdio. Output files are flushed per line, so _exit loses nothing written.
 void onInterrupt(int) {
     unlink(removedOnInterrupt);
     removeInterruptedStepFiles(removeStepFile);

@@ -100,7 +100,7 @@ bool convertPlane(const RunSettings& settings, EncodingId encodingId, const Face
 }
 
 std::vector<std::string> planeWorkFiles(const SubfontNames& names) {
-    const std::string& up = names.uprightName;
-    return {up + ".ps", up + ".pfb", up + ".afm", up + ".tfm", names.slantedName + ".tfm",
-            up + ".enc"};
+    std::vector<std::string> files = planeFileNames(names);
+    files.push_back(names.uprightName + ".ps");
+    return files;
 }

@@ -29,6 +29,10 @@ std::string familyDirectory(const PlaneFile& file, const std::string& family) {
     return familyFolder(file.directory, family);
 }
 
+std::string planeFileName(const PlaneFile& file, const SubfontNames& names) {
+    return (file.slanted ? names.slantedName : names.uprightName) + file.extension;
+}
+
 bool installFile(const std::string& source, const std::string& destination) {
     return moveReplacing(source, destination) && regularFileSize(destination) > 0;
 }
@@ -46,9 +50,14 @@ void createOutputTree(const RunSettings& settings) {
 bool installPlaneFiles(const std::string& family, const SubfontNames& names) {
     bool complete = true;
     for (const PlaneFile& file : kPlaneFiles) {
-        const std::string fileName =
-            (file.slanted ? names.slantedName : names.uprightName) + file.extension;
+        const std::string fileName = planeFileName(file, names);
         complete &= installFile(fileName, familyDirectory(file, family) + "/" + fileName);
     }
     return complete;
+}
+
+std::vector<std::string> planeFileNames(const SubfontNames& names) {
+    std::vector<std::string> fileNames;
+    for (const PlaneFile& file : kPlaneFiles) fileNames.push_back(planeFileName(file, names));
+    return fileNames;
 }

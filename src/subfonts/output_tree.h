@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/run_layout.h"
 #include "subfonts/plane_scheme.h"
@@ -15,3 +16,6 @@ void createOutputTree(const RunSettings& settings);
 // attempted, also after one has failed. True when all five are now in the
 // tree and none is empty.
 bool installPlaneFiles(const std::string& family, const SubfontNames& names);
+
+// The names of those five files in the working directory.
+std::vector<std::string> planeFileNames(const SubfontNames& names);

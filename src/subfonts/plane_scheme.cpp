@@ -70,11 +70,11 @@ std::string postScriptFamily(const RunSettings& settings, const FaceRecord& face
 }
 
 std::string postScriptMark(const RunSettings& settings) {
-    const PlaneScheme scheme = planeSchemeOf(settings);
-    if (scheme == PlaneScheme::unicode) return "Uni";
     // "-gbk -t" keeps the GBK planes under the traditional prefix.
     const bool traditional = settings.namePrefix == kTraditionalPrefix;
-    switch (scheme) {
+    switch (planeSchemeOf(settings)) {
+        case PlaneScheme::unicode:
+            return "Uni";
         case PlaneScheme::compactGbk:
             return traditional ? "GTC" : "";
         case PlaneScheme::gbk:

@@ -158,8 +158,7 @@ for family in gbk gb; do
     kind=cjk
     [ "$family" = gb ] && kind=gb
     page "$family" "$kind" "$tables/glyphs.tsv" song "$gbsn" 0 ""
-    (cd "$dir" && latex -interaction=nonstopmode -halt-on-error page.tex > page.latex.out 2>&1 &&
-     dvipdfmx -f cid-x.map -o page.pdf page.dvi > page.dvipdfmx.out 2>&1) ||
+    hz_typeset_dvipdfmx "$dir" page cid-x.map ||
         { tail -n 20 "$dir"/page.*.out >&2; fail "$family through cid-x.map failed"; }
     check_fonts "$dir/page.pdf" "CID TrueType" 1
     check_messages "$dir/page.log" "$dir"/page.*.out
