@@ -7,9 +7,9 @@
 # type1afm.exe and ftdump.exe;
 # OUT/hzplanes-VERSION-win64.zip is the archive made from them; OUT/test
 # holds t1asm.exe, which the Wine tests put on the path but the archive
-# leaves to TeX. FreeType (with its demo programs) and t1utils come from
-# Debian's source packages with Debian's patches, fetched once into
-# OUT/sources; nothing else is downloaded.
+# leaves to TeX. FreeType (with its demo programs), HarfBuzz and t1utils
+# come from Debian's source packages with Debian's patches, each fetched
+# once into OUT/sources; nothing else is downloaded.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/win64}
@@ -31,17 +31,38 @@ command -v dpkg-source > /dev/null || fail "dpkg-source not found (package dpkg-
 
 # --- Sources ---------------------------------------------------------------
 
+# A package counts as fetched once its marker .fetched-NAME is there: an
+# interrupted apt-get source leaves a half unpacked folder, which the next
+# run removes and fetches again, without fetching the others anew.
 sources=$out/sources
-if [ ! -f "$sources/.fetched" ]; then
-    rm -rf "$sources"
-    mkdir -p "$sources"
-    fetch_debian_sources "$sources" freetype t1utils ||
-        fail "apt-get source freetype t1utils failed"
-    : > "$sources/.fetched"
+mkdir -p "$sources"
+# A cache from before HarfBuzz marked its two packages with one .fetched.
+if [ -f "$sources/.fetched" ]; then
+    : > "$sources/.fetched-freetype"
+    : > "$sources/.fetched-t1utils"
+    rm -f "$sources/.fetched"
 fi
-freetype_src=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -n 1)
-t1utils_src=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 't1utils-*' | head -n 1)
-[ -n "$freetype_src" ] && [ -n "$t1utils_src" ] || fail "unpacked sources missing in $sources"
+missing=
+for package in freetype harfbuzz t1utils; do
+    [ -f "$sources/.fetched-$package" ] && continue
+    rm -rf "$sources/$package"-* "$sources/$package"_*
+    missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+    # shellcheck disable=SC2086
+    fetch_debian_sources "$sources" $missing || fail "apt-get source$missing failed"
+    for package in $missing; do
+        : > "$sources/.fetched-$package"
+    done
+fi
+unpacked() {
+    find "$sources" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1
+}
+freetype_src=$(unpacked freetype)
+harfbuzz_src=$(unpacked harfbuzz)
+t1utils_src=$(unpacked t1utils)
+[ -n "$freetype_src" ] && [ -n "$harfbuzz_src" ] && [ -n "$t1utils_src" ] ||
+    fail "unpacked sources missing in $sources"
 # Debian's freetype source package carries the demo programs beside the
 # library, as a component of the same version.
 demos_src=$freetype_src/ft2demos
@@ -63,13 +84,48 @@ if [ ! -f "$ft_lib" ]; then
 fi
 ft_include=$ft_root/include/freetype2
 
+# --- HarfBuzz, for ttf2pfb's reading of the layout tables ---------------------
+
+# ttf2pfb hands HarfBuzz the font's tables itself, so none of HarfBuzz's
+# integrations (FreeType, GLib, ICU, Graphite, Uniscribe) is wanted; the
+# amalgamated harfbuzz.cc, as upstream's CMake build compiles it, leaves
+# out each one that no HAVE_ macro asks for. Without a config.h its locks
+# are Win32's critical sections, not winpthread's. No exceptions and no
+# RTTI, as in upstream's builds: on x86-64 Windows every function keeps
+# its SEH unwind tables all the same, so an exception thrown in ttf2pfb's
+# table callback still gets through HarfBuzz's frames.
+hb_root=$out/harfbuzz-root
+hb_lib=$hb_root/lib/libharfbuzz.a
+hb_include=$hb_root/include/harfbuzz
+if [ ! -f "$hb_lib" ]; then
+    rm -rf "$hb_root" "$out/harfbuzz-build"
+    mkdir -p "$hb_include" "$hb_root/lib" "$out/harfbuzz-build"
+    # The headers that an install of the library gives, as its own build
+    # lists them.
+    hb_headers=$(sed -n '/^HB_BASE_headers = /,/(NULL)/s/^[ \t]*\(hb[-a-z0-9]*\.hh*\).*/\1/p' \
+        "$harfbuzz_src/src/Makefile.sources")
+    [ -n "$hb_headers" ] || fail "no HB_BASE_headers in HarfBuzz's src/Makefile.sources"
+    for header in $hb_headers; do
+        cp "$harfbuzz_src/src/$header" "$hb_include/"
+    done
+    $triplet-g++ -std=c++11 -O2 -DNDEBUG -fno-exceptions -fno-rtti -fno-threadsafe-statics \
+        -c "$harfbuzz_src/src/harfbuzz.cc" -o "$out/harfbuzz-build/harfbuzz.o" \
+        > "$out/harfbuzz-build.log" 2>&1 ||
+        { tail -n 20 "$out/harfbuzz-build.log" >&2; fail "building HarfBuzz failed"; }
+    # The archive last, under its name only when whole: it marks the build done.
+    $triplet-ar rcs "$out/harfbuzz-build/libharfbuzz.a" "$out/harfbuzz-build/harfbuzz.o"
+    mv "$out/harfbuzz-build/libharfbuzz.a" "$hb_lib"
+fi
+
 # --- hzplanes.exe, hzplanes-install.exe, ttf2pfb.exe, type1afm.exe ------------
 
 cmake -S "$top" -B "$out/hzplanes-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DHZPLANES_BUILD_TESTS=OFF \
     -DFREETYPE_INCLUDE_DIR_ft2build="$ft_include" \
     -DFREETYPE_INCLUDE_DIR_freetype2="$ft_include" \
-    -DFREETYPE_LIBRARY="$ft_lib" > /dev/null
+    -DFREETYPE_LIBRARY="$ft_lib" \
+    -DHZPLANES_HARFBUZZ_INCLUDE_DIR="$hb_include" \
+    -DHZPLANES_HARFBUZZ_LIBRARY="$hb_lib" > /dev/null
 cmake --build "$out/hzplanes-build" -j"$jobs" > /dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$out/hzplanes-build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $out/hzplanes-build/CMakeCache.txt"
@@ -116,7 +172,7 @@ for exe in "$dist"/*.exe "$out/test/t1asm.exe"; do
 done
 
 # Our own texts with CR LF line ends, for Notepad and type; FreeType's
-# licence texts as FreeType ships them.
+# and HarfBuzz's licence texts as they ship them.
 crlf() {
     sed 's/\r$//; s/$/\r/' "$1"
 }
@@ -138,10 +194,29 @@ for driver in bdf pcf; do
 done > "$dist/FreeType-BDF-PCF-LICENSE.TXT"
 grep -q "Permission is hereby granted" "$dist/FreeType-BDF-PCF-LICENSE.TXT" ||
     fail "no licence found in FreeType's src/bdf/README and src/pcf/README"
+cp "$harfbuzz_src/COPYING" "$dist/HarfBuzz-COPYING.TXT"
+# Of HarfBuzz's sources in ttf2pfb.exe, two are not under COPYING's
+# licence but under notices that want to go with every copy, as Debian's
+# copyright file names them: the ISC licence of src/hb-ucd.cc and the
+# Unicode data's terms that src/hb-unicode-emoji-table.hh points to.
+{
+    echo "HarfBuzz's Unicode character functions (src/hb-ucd.cc)"
+    echo
+    sed -n '2,/^ \*\/$/p' "$harfbuzz_src/src/hb-ucd.cc" | sed '$d; s/^ \* \{0,1\}//'
+    echo
+    echo "HarfBuzz's emoji table (src/hb-unicode-emoji-table.hh), made from"
+    echo
+    sed -n '/^ \* # emoji-data\.txt/,/^ \* # For terms of use/s/^ \* # \{0,1\}//p' \
+        "$harfbuzz_src/src/hb-unicode-emoji-table.hh"
+} > "$dist/HarfBuzz-UCD-LICENSE.TXT"
+grep -q "Permission to use, copy, modify" "$dist/HarfBuzz-UCD-LICENSE.TXT" &&
+    grep -q "For terms of use" "$dist/HarfBuzz-UCD-LICENSE.TXT" ||
+    fail "no licence found in HarfBuzz's src/hb-ucd.cc or src/hb-unicode-emoji-table.hh"
 
 zipfile=$out/hzplanes-$version-win64.zip
 rm -f "$zipfile"
 (cd "$dist" && zip -q -X "$zipfile" hzplanes.exe hzplanes-install.exe ttf2pfb.exe \
     type1afm.exe ftdump.exe hzplanes.ini README-windows.txt LICENSE.txt FTL.TXT \
-    FreeType-LICENSE.TXT FreeType-BDF-PCF-LICENSE.TXT)
+    FreeType-LICENSE.TXT FreeType-BDF-PCF-LICENSE.TXT HarfBuzz-COPYING.TXT \
+    HarfBuzz-UCD-LICENSE.TXT)
 echo "windows-build: $zipfile ($(wc -c < "$zipfile") bytes)"
