@@ -7,8 +7,8 @@
 #
 # VERSION is the top entry of packaging/deb/changelog, whose upstream part
 # must be the CMake project's version. BUILD_DIR (default build-deb/) is
-# removed and made anew. Needs cmake, a C++ compiler, libfreetype-dev and
-# dpkg-dev; no root.
+# removed and made anew. Needs cmake, a C++ compiler, libfreetype-dev,
+# libharfbuzz-dev and dpkg-dev; no root.
 set -eu
 umask 022
 
@@ -57,7 +57,8 @@ mkdir -p "$build"
 # Debian's build flags (fortified functions, stack protector, read-only
 # relocations); CMake takes CXXFLAGS and LDFLAGS from the environment when
 # it configures a new build. The converters are linked against the shared
-# FreeType of libfreetype6, so that its security updates reach them.
+# FreeType of libfreetype6, and ttf2pfb against the shared HarfBuzz of
+# libharfbuzz0b, so that their security updates reach them.
 CXXFLAGS="$(cd "$top" && dpkg-buildflags --get CPPFLAGS) $(cd "$top" && dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
@@ -92,6 +93,25 @@ for program in hzplanes hzplanes-install ttf2pfb type1afm; do
     [ -f "$stage/usr/share/man/man1/$program.1.gz" ] || die "cmake --install gave no manual page $program.1"
 done
 
+# The converters as the copyright file and README.md describe them: each
+# takes FreeType, and ttf2pfb HarfBuzz too, from the shared library, and
+# carries the GCC runtime linked in, whose symbols would otherwise be
+# resolved at each of a run's many starts. A static FreeType in type1afm
+# would hide behind ttf2pfb's in the Depends line.
+for program in ttf2pfb type1afm; do
+    needed=$(readelf -d "$stage/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+    shared=libfreetype.so.6
+    [ "$program" = type1afm ] || shared="$shared libharfbuzz.so.0"
+    for library in $shared; do
+        echo "$needed" | grep -qxF "$library" ||
+            die "$program is not linked against $library (needs: $(echo "$needed" | tr "\n" " "))"
+    done
+    for library in libstdc++.so.6 libgcc_s.so.1; do
+        ! echo "$needed" | grep -qxF "$library" ||
+            die "$program needs $library: the GCC runtime is not linked in"
+    done
+done
+
 # --- control files --------------------------------------------------------------
 
 # The programs that are ELF files: without the compiler's notes (as
@@ -108,10 +128,12 @@ mkdir -p "$stage/DEBIAN"
 printf 'Source: hzplanes\n\nPackage: hzplanes\nArchitecture: any\n' > "$root/debian/control"
 shlibs=$(cd "$root" && dpkg-shlibdeps -O "$@") || die "dpkg-shlibdeps failed"
 shlibs=${shlibs#shlibs:Depends=}
-case ", $shlibs," in
-    *", libfreetype6 "* | *", libfreetype6,"*) ;;
-    *) die "dpkg-shlibdeps names no libfreetype6 ($shlibs): are ttf2pfb and type1afm linked statically?" ;;
-esac
+for package in libfreetype6 libharfbuzz0b; do
+    case ", $shlibs," in
+        *", $package "* | *", $package,"*) ;;
+        *) die "dpkg-shlibdeps names no $package ($shlibs)" ;;
+    esac
+done
 
 (cd "$stage" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
 installed_size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
