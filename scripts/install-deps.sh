@@ -8,7 +8,7 @@ cmake g++ make pkg-config libgtest-dev libfreetype-dev
 freetype2-demos t1utils texlive-binaries
 fonts-arphic-gbsn00lp fonts-droid-fallback texlive-font-utils
 texlive-latex-base latex-cjk-chinese ghostscript poppler-utils poppler-data
-fontforge-nox time
+fontforge-nox time libharfbuzz-dev
 wine wine64 g++-mingw-w64-x86-64 locales
 clang libclang-rt-14-dev
 dpkg-dev zip unzip

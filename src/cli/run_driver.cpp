@@ -9,6 +9,7 @@
 #include "fontfacts/block_list.h"
 #include "fontfacts/encoding_probe.h"
 #include "fontfacts/face_definition.h"
+#include "fontfacts/vertical_forms.h"
 #include "maps/font_definition.h"
 #include "maps/plane_maps.h"
 #include "maps/registrations.h"
@@ -62,22 +63,58 @@ void checkTools(const RunSettings& settings) {
     if (!missing.empty()) failRun(missing);
 }
 
+// What a run finds for vertical writing, for the schemes that follow an
+// encoding of the CJK package.
+struct VerticalSetting {
+    bool wanted = false;
+    bool known = false;   // the listing came back well-formed
+    std::string problem;  // why it did not
+    VerticalForms forms;
+};
+
+VerticalSetting verticalSettingOfRun(const RunSettings& settings, EncodingId encodingId,
+                                     const PlaneList& planes) {
+    VerticalSetting vertical;
+    vertical.wanted = followsCjkEncoding(settings);
+    if (vertical.wanted) {
+        vertical.known = listVerticalForms(settings, encodingId, planes.faceIndex,
+                                           vertical.forms, vertical.problem);
+    }
+    return vertical;
+}
+
+// Every subfont of the run in turn: the planes, then the vertical forms
+// where the font has any (or where they could not be listed, so that the
+// run owns up to the missing subfont).
+std::vector<SubfontNames> subfontsOfRun(const RunSettings& settings, const FaceRecord& face,
+                                        const PlaneList& planes, const VerticalSetting& vertical) {
+    std::vector<SubfontNames> subfonts;
+    for (int plane : planes.planes) subfonts.push_back(subfontNames(settings, face, plane));
+    const bool hasForms = vertical.known && !vertical.forms.replacements.empty();
+    if (hasForms || (vertical.wanted && !vertical.known)) {
+        subfonts.push_back(verticalSubfontNames(settings, face));
+    }
+    return subfonts;
+}
+
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
-                               PlaneMapSet& maps, const PlaneList& planes) {
+                               PlaneMapSet& maps, const std::vector<SubfontNames>& subfonts,
+                               const PlaneList& planes, const VerticalSetting& vertical) {
     IncompletePlanes incomplete;
-    for (std::size_t j = 1; j <= planes.planes.size(); ++j) {
+    for (std::size_t j = 1; j <= subfonts.size(); ++j) {
         writeToStandardError("[" + std::to_string(j) + "]");
-        SubfontNames names = subfontNames(settings, face, planes.planes[j - 1]);
+        const SubfontNames& names = subfonts[j - 1];
+        const bool unlisted = names.vertical && !vertical.known;
         if (!settings.configOnly) {
             // Ctrl+C in the middle of a plane takes its loose files along.
             setInterruptedStepFiles(planeWorkFiles(names));
-            if (!convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
+            if (unlisted || !convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
                 incomplete.push_back(names.uprightName);
             }
             setInterruptedStepFiles({});
         }
-        writePlaneMapLines(maps, names, fontFileBase);
+        if (!unlisted) writePlaneMapLines(maps, names, fontFileBase);
     }
     return incomplete;
 }
@@ -112,17 +149,23 @@ int runConversion(const std::vector<std::string>& arguments) {
     const EncodingId encodingId = probeEncodingId(settings.fontPath);
     const FaceRecord face = lookupFace(settings.faceKey, settings.verbose);
     const PlaneList planes = planesOfRun(settings, encodingId);
-    const int count = static_cast<int>(planes.planes.size());
+    const VerticalSetting vertical = verticalSettingOfRun(settings, encodingId, planes);
+    const std::vector<SubfontNames> subfonts = subfontsOfRun(settings, face, planes, vertical);
+    const int count = static_cast<int>(subfonts.size());
     createOutputTree(settings);
     PlaneMapSet maps = openPlaneMapSet(settings);
     writeToStandardError("Processing " + familyName(settings) + "\n");
-    IncompletePlanes incomplete =
-        processPlanes(settings, encodingId, face, fontFileBase, maps, planes);
+    IncompletePlanes incomplete = processPlanes(settings, encodingId, face, fontFileBase, maps,
+                                                subfonts, planes, vertical);
     closePlaneMapSet(maps);
     removeFile(kScratchFontMap);
     appendRegistrations(settings, face, fontFileBase, encodingId, planes);
     std::string ending = incompleteReport(incomplete, count);
     if (!writeFontDefinition(settings)) ending += noFontDefinitionNote(settings);
+    if (vertical.known) writeExtendedDefinition(settings, vertical.forms);
+    if (vertical.wanted && !vertical.known) {
+        ending += messageAbout(settings.fontPath, vertical.problem + ": no .fdx written");
+    }
     // The last progress marker's line is still open.
     if (!ending.empty()) writeToStandardError("\n" + ending);
     return incomplete.empty() ? 0 : 1;

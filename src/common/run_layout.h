@@ -33,6 +33,11 @@ inline constexpr const char* kGbFontDefinitions = "tex/latex/CJK/GB";
 inline constexpr const char* kUnicodeFontDefinitions = "tex/latex/CJK/UTF8";
 inline constexpr const char* kFontDefinitionExtension = ".fd";
 
+// The plane name of a family's vertical subfont: its subfonts' names end
+// in it, and the CJK package's extended font definitions select it.
+inline constexpr const char* kVerticalPlane = "v";
+inline constexpr const char* kExtendedDefinitionExtension = ".fdx";
+
 // The files at the top of the working folder that collect the lines of
 // every run made there: the dvips map and the registrations.
 inline constexpr const char* kCjkMapName = "cjk.map";

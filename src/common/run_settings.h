@@ -27,3 +27,15 @@ struct RunSettings {
 inline std::string familyName(const RunSettings& settings) {
     return settings.namePrefix + settings.faceKey;
 }
+
+// ttf2pfb's options for the run's code space: the value of -force, and
+// -gbk and -c where they apply (an empty word adds nothing to a command).
+inline std::string ttf2pfbForce(const RunSettings& settings) {
+    return settings.unicode ? "Unicode" : "UGBK";
+}
+inline std::string ttf2pfbGbkOption(const RunSettings& settings) {
+    return settings.gbk ? "-gbk" : "";
+}
+inline std::string ttf2pfbCompactOption(const RunSettings& settings) {
+    return settings.compact ? "-c" : "";
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/run_settings.h"
+#include "fontfacts/vertical_forms.h"
 
 // Writes the CJK package's font definition file of the one encoding whose
 // numbering the run's planes follow: tex/latex/CJK/GB/c19<face key>.fd for
@@ -16,3 +17,12 @@ bool writeFontDefinition(const RunSettings& settings);
 
 // The line a run without a font definition file ends with.
 std::string noFontDefinitionNote(const RunSettings& settings);
+
+// Writes the extended font definition file beside the font definition
+// file (c70<face key>.fdx and so on; none for the lead-byte planes), which
+// CJKvert reads for vertical writing: the glyphs' em box on the column,
+// and for each character with a form in the vertical subfont its
+// replacement in every shape the font definition file declares. For the
+// Unicode planes also the hook through which pdfTeX's text of a vertical
+// form is its character.
+void writeExtendedDefinition(const RunSettings& settings, const VerticalForms& forms);

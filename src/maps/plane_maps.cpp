@@ -21,8 +21,16 @@ void writePlaneMapLines(PlaneMapSet& maps, const SubfontNames& names,
     const std::string& upright = names.uprightName;
     const std::string& slanted = names.slantedName;
     const std::string& psName = names.postScriptName;
-    writeOutput(maps.pdftexMap, upright + " <" + upright + ".enc <" + fontFileBase + "\n");
-    writeOutput(maps.pdftexMap, slanted + " <" + upright + ".enc <" + fontFileBase + "\n");
+    if (names.vertical) {
+        // Turned and moved glyphs are in no TrueType file: pdfTeX takes
+        // the Type 1 subfont, with its own encoding, as dvips does.
+        writeOutput(maps.pdftexMap, upright + " " + psName + " <" + upright + ".pfb\n");
+        writeOutput(maps.pdftexMap, slanted + " " + psName + " \" " + kSlantFactor +
+                                        " SlantFont \" <" + upright + ".pfb\n");
+    } else {
+        writeOutput(maps.pdftexMap, upright + " <" + upright + ".enc <" + fontFileBase + "\n");
+        writeOutput(maps.pdftexMap, slanted + " <" + upright + ".enc <" + fontFileBase + "\n");
+    }
     writeOutput(maps.dvipdfmMap, upright + " none " + upright + "\n");
     writeOutput(maps.dvipdfmMap, slanted + " none " + upright + " -s " + kSlantFactor + "\n");
     writeOutput(maps.dvipsMap, upright + " " + psName + " <" + upright + ".pfb\n");

@@ -20,11 +20,6 @@ void runTool(const RunSettings& settings, bool echoed, const std::string& comman
     runShellCommand(command);
 }
 
-// ttf2pfb takes the plane layout as options of its own; an absent option
-// adds no word to its command line.
-std::string gbkOptionText(const RunSettings& settings) { return settings.gbk ? "-gbk" : ""; }
-std::string compactOptionText(const RunSettings& settings) { return settings.compact ? "-c" : ""; }
-
 // The Unicode blocks are numbered past every UniqueID range a face has in
 // the face definitions (the id plus a GB plane number), so their subfonts
 // carry none rather than one that another font may hold.
@@ -32,6 +27,16 @@ void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRe
                 const SubfontNames& names, int fontFace) {
     const std::string eid = std::to_string(static_cast<int>(encodingId));
     const std::string plane = std::to_string(names.planeNumber);
+    if (names.vertical) {
+        // Its forms come from the whole code space, no UniqueID range has
+        // room for it.
+        runTool(settings, true,
+                "ttf2pfb -a -pid 3 -eid %d %s -force %s \t-vertical %s -face %d -f %s %s -o %s.ps",
+                {eid, ttf2pfbGbkOption(settings), ttf2pfbForce(settings),
+                 ttf2pfbCompactOption(settings), std::to_string(fontFace),
+                 postScriptFamily(settings, face), settings.fontPath, names.uprightName});
+        return;
+    }
     if (settings.unicode) {
         runTool(settings, true,
                 "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -face %d -f %s %s -o %s.ps",
@@ -42,7 +47,7 @@ void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRe
     runTool(
         settings, true,
         "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
-        {eid, gbkOptionText(settings), plane, compactOptionText(settings), std::to_string(face.uid),
+        {eid, ttf2pfbGbkOption(settings), plane, ttf2pfbCompactOption(settings), std::to_string(face.uid),
          postScriptFamily(settings, face), settings.fontPath, names.uprightName});
 }
 

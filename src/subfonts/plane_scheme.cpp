@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/run_layout.h"
+
 namespace {
 
 // A plane holds the codes of one lead byte, or (compact) 256 codes in turn.
@@ -93,5 +95,21 @@ SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, i
     names.uprightName = familyName(settings) + names.suffix;
     names.slantedName = settings.namePrefix + face.slantedFaceName + names.suffix;
     names.postScriptName = postScriptFamily(settings, face) + names.suffix;
+    return names;
+}
+
+bool followsCjkEncoding(const RunSettings& settings) {
+    const PlaneScheme scheme = planeSchemeOf(settings);
+    return scheme == PlaneScheme::unicode || scheme == PlaneScheme::compact ||
+           scheme == PlaneScheme::compactGbk;
+}
+
+SubfontNames verticalSubfontNames(const RunSettings& settings, const FaceRecord& face) {
+    SubfontNames names;
+    names.suffix = kVerticalPlane;
+    names.uprightName = familyName(settings) + names.suffix;
+    names.slantedName = settings.namePrefix + face.slantedFaceName + names.suffix;
+    names.postScriptName = postScriptFamily(settings, face) + names.suffix;
+    names.vertical = true;
     return names;
 }

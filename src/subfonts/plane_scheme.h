@@ -21,6 +21,7 @@ struct SubfontNames {
     std::string uprightName;
     std::string slantedName;
     std::string postScriptName;  // the subfont's FontName
+    bool vertical = false;       // the family's subfont of vertical forms
 };
 
 PlaneScheme planeSchemeOf(const RunSettings& settings);
@@ -46,3 +47,12 @@ std::string postScriptFamily(const RunSettings& settings, const FaceRecord& face
 std::string postScriptMark(const RunSettings& settings);
 
 SubfontNames subfontNames(const RunSettings& settings, const FaceRecord& face, int planeNumber);
+
+// Whether the run's planes follow an encoding of the CJK package, so that
+// it gets the font definition files and the vertical subfont: the compact
+// and the Unicode schemes; the lead-byte planes follow none.
+bool followsCjkEncoding(const RunSettings& settings);
+
+// The vertical subfont's names: the plane suffix is the package's plane
+// name of it.
+SubfontNames verticalSubfontNames(const RunSettings& settings, const FaceRecord& face);

@@ -85,3 +85,19 @@ std::uint16_t unicodeToGb(std::uint32_t unicode) {
     }();
     return unicode < inverse.size() ? inverse[unicode] : 0;
 }
+
+bool gbCodePlace(const PlaneLayout& layout, std::uint16_t code, int& plane, int& slot) {
+    const int lead = code >> 8;
+    const int trail = code & 0xFF;
+    if (gbToUnicode(code, layout.gbk) == 0) return false;
+    if (!layout.compact) {
+        plane = lead;
+        slot = trail;
+        return true;
+    }
+    const int position = layout.gbk ? (lead - 0x81) * kGbkTrailCount + gbkTrailIndex(trail)
+                                    : (lead - 0xA1) * kGbRows + (trail - 0xA1);
+    plane = position / 256 + 1;
+    slot = position % 256;
+    return true;
+}

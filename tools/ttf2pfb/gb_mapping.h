@@ -27,3 +27,7 @@ std::uint32_t gbToUnicode(std::uint16_t code, bool gbk);
 // The GBK code whose Unicode value this is (the table maps no two codes
 // to one value); 0 for a character that GBK lacks.
 std::uint16_t unicodeToGb(std::uint32_t unicode);
+
+// Where a layout puts a GB code: its plane and slot. False for a code
+// that the layout's code space lacks.
+bool gbCodePlace(const PlaneLayout& layout, std::uint16_t code, int& plane, int& slot);

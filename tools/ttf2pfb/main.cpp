@@ -20,14 +20,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
         return 2;
     }
-    if (options.listBlocks) {
-        std::string blocks;
-        if (listBlocks(options, blocks, error) && writeStandardOutput(blocks, error)) return 0;
+    if (options.listBlocks || options.listVertical) {
+        std::string listing;
+        bool listed = options.listBlocks ? listBlocks(options, listing, error)
+                                         : listVerticalForms(options, listing, error);
+        if (listed && writeStandardOutput(listing, error)) return 0;
         std::fprintf(stderr, "ttf2pfb: %s\n", error.c_str());
         return 1;
     }
     PlaneFiles files;
-    bool ok = convertPlane(options, files, error);
+    bool ok = options.vertical ? convertVerticalFont(options, files, error)
+                               : convertPlane(options, files, error);
     if (ok) {
         std::vector<OutputFile> outputs{
             {options.outputPath, {files.fontHead, textOf(files.charStrings), files.fontTail}},

@@ -56,10 +56,49 @@ int lastPlaneOf(const Options& options) {
     return options.unicode ? kLastUnicodeBlock : lastPlane(options.layout);
 }
 
-bool checkComplete(const Options& options, bool sawTextForm, std::string& error) {
-    if (options.listBlocks) {
-        if (!options.fontPath.empty()) return true;
+bool checkCodeSpace(const Options& options, std::string& error) {
+    if (!options.unicode || !(options.layout.gbk || options.layout.compact)) return true;
+    // Both choose a GB code space, whose planes -force Unicode replaces.
+    error = std::string(options.layout.gbk ? "-gbk" : "-c") + ": not with -force Unicode";
+    return false;
+}
+
+bool checkListing(const Options& options, std::string& error) {
+    if (options.fontPath.empty()) {
         error = "no font file given";
+        return false;
+    }
+    return checkCodeSpace(options, error);
+}
+
+// The vertical subfont takes the code space of its family's planes but
+// is no plane of it, and its glyphs come from other fonts' planes too.
+bool checkVertical(const Options& options, bool sawTextForm, std::string& error) {
+    if (!sawTextForm) {
+        error = "only the text form for t1asm is written: give -a";
+    } else if (options.plane >= 0) {
+        error = "-plane: not with -vertical";
+    } else if (options.hasUniqueIdBase) {
+        error = "-uid: not with -vertical";
+    } else if (options.fontName.empty()) {
+        error = "option -f is missing";
+    } else if (options.outputPath.empty()) {
+        error = "option -o is missing";
+    } else if (options.fontPath.empty()) {
+        error = "no font file given";
+    } else if (!isPostScriptName(options.fontName + kVerticalSuffix)) {
+        error = "-f " + options.fontName + ": not usable as a PostScript name";
+    } else {
+        return checkCodeSpace(options, error);
+    }
+    return false;
+}
+
+bool checkComplete(const Options& options, bool sawTextForm, std::string& error) {
+    if (options.listBlocks || options.listVertical) {
+        return checkListing(options, error);
+    } else if (options.vertical) {
+        return checkVertical(options, sawTextForm, error);
     } else if (!sawTextForm) {
         error = "only the text form for t1asm is written: give -a";
     } else if (options.plane < 0) {
@@ -70,9 +109,8 @@ bool checkComplete(const Options& options, bool sawTextForm, std::string& error)
         error = "option -o is missing";
     } else if (options.fontPath.empty()) {
         error = "no font file given";
-    } else if (options.unicode && (options.layout.gbk || options.layout.compact)) {
-        // Both choose a GB code space, whose planes -force Unicode replaces.
-        error = std::string(options.layout.gbk ? "-gbk" : "-c") + ": not with -force Unicode";
+    } else if (!checkCodeSpace(options, error)) {
+        return false;
     } else if (options.plane < firstPlaneOf(options) || options.plane > lastPlaneOf(options)) {
         error = "-plane " + std::to_string(options.plane) + ": outside " +
                 std::to_string(firstPlaneOf(options)) + ".." +
@@ -97,6 +135,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             sawTextForm = true;
         } else if (arg == "-list-blocks") {
             options.listBlocks = true;
+        } else if (arg == "-list-vertical") {
+            options.listVertical = true;
+        } else if (arg == "-vertical") {
+            options.vertical = true;
         } else if (arg == "-face") {
             if (!takeNumber(argc, argv, i, 0, 65535, number, error)) return false;
             options.faceIndex = static_cast<long>(number);
@@ -158,10 +200,20 @@ const char* usageText() {
            " -f NAME FONT -o OUT.ps\n"
            "       ttf2pfb -a [-pid P] [-eid E] -force Unicode -plane BLOCK [-face N] [-uid U]"
            " -f NAME FONT -o OUT.ps\n"
+           "       ttf2pfb -a [-pid P] [-eid E] [-gbk] [-c] [-force UGBK|Unicode] -vertical"
+           " [-face N] -f NAME FONT -o OUT.ps\n"
            "       ttf2pfb -list-blocks [-pid P] [-eid E] FONT\n"
+           "       ttf2pfb -list-vertical [-pid P] [-eid E] [-gbk] [-c] [-force UGBK|Unicode]"
+           " [-face N] FONT\n"
            "With -force Unicode the plane is block 0..4351 of the CJK package's UTF8"
            " encoding, U+(BLOCK*256) to U+(BLOCK*256+255); -list-blocks prints \"face N\","
            " the face of a collection it takes, then the suffix of every block in which"
            " that face has glyphs, one a line; -face N takes face N of a collection"
-           " instead of choosing one.";
+           " instead of choosing one; -vertical makes the subfont NAMEv of the vertical"
+           " forms of the code space's characters (the font's GSUB vert, else the glyph"
+           " of the presentation form, else the horizontal glyph turned or moved), and"
+           " -list-vertical prints \"face N\", \"embox TOP BOTTOM\" (or \"embox none\") on"
+           " a 1000-unit em, then for each of its codes in turn the plane, the slot and"
+           " the character's hex code point where the code space puts it, and where the"
+           " form came from (gsub, form, made).";
 }

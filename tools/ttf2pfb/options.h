@@ -7,6 +7,10 @@
 
 struct Options {
     bool listBlocks = false;  // -list-blocks: print the font's Unicode blocks, convert nothing
+    // -list-vertical: print the font's vertical forms, convert nothing;
+    // -vertical: make the subfont of them instead of a plane.
+    bool listVertical = false;
+    bool vertical = false;
     int platformId = 3;
     int encodingId = 1;
     PlaneLayout layout;
@@ -25,6 +29,9 @@ struct Options {
 // Fills options from argv; on a bad command line returns false and sets
 // error to a one-line reason.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+// The suffix of the vertical subfont's FontName and file names.
+inline constexpr const char* kVerticalSuffix = "v";
 
 // The plane suffix of FontName: two decimal digits with compact planes,
 // two lower-case hex digits otherwise, a Unicode block's suffix with

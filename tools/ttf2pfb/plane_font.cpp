@@ -1,6 +1,7 @@
 #include "ttf2pfb/plane_font.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "ttf2pfb/type1_glyph.h"
 #include "ttf2pfb/type1_writer.h"
 #include "ttf2pfb/unicode_blocks.h"
+#include "ttf2pfb/vertical_forms.h"
 
 namespace {
 
@@ -84,6 +86,40 @@ void convertGlyphs(FT_Face face, double scale, const std::string& path, PlaneGly
     font.bbox = outwardBox(bbox);
 }
 
+// The vertical forms, each under its own name, in code order after
+// .notdef; a form that can't be converted leaves its code empty.
+void convertVerticalGlyphs(FT_Face face, double scale, const std::string& path,
+                           const VerticalForms& found, Type1Font& font, TextBuffer& text) {
+    Box bbox;
+    appendEntryHead(text, ".notdef");
+    appendEmptyCharstring(text);
+    appendEntryTail(text);
+    font.charStringCount = 1;
+    for (std::size_t code = 0; code < found.forms.size(); ++code) {
+        const VerticalForm& form = found.forms[code];
+        const std::string name = verticalGlyphName(form.character);
+        size_t entryStart = text.size;
+        appendEntryHead(text, name);
+        FT_Error status =
+            appendPlacedType1Glyph(face, form.glyph, form.placement, scale, text, bbox);
+        if (status) {
+            text.size = entryStart;
+            std::fprintf(stderr, "ttf2pfb: %s: vertical form of U+%04lX left empty (%s)\n",
+                         path.c_str(), static_cast<unsigned long>(form.character),
+                         glyphErrorText(status).c_str());
+            continue;
+        }
+        appendEntryTail(text);
+        ++font.charStringCount;
+        font.encoding[code] = name;
+    }
+    font.bbox = outwardBox(bbox);
+}
+
+long onThousandUnitEm(long value, long unitsPerEm) {
+    return std::lround(static_cast<double>(value) * 1000.0 / unitsPerEm);
+}
+
 bool findMaps(const Options& options, FT_Face face, UnicodeMaps& maps, std::string& error) {
     std::string reason;
     if (findUnicodeMaps(face, options.platformId, options.encodingId, maps, reason)) return true;
@@ -146,6 +182,52 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
     }
 
     files.encodingText = encodingText(vectorNameFor(options.outputPath), encNames);
+    files.fontHead = type1Head(font);
+    files.fontTail = type1Tail();
+    return true;
+}
+
+bool listVerticalForms(const Options& options, std::string& text, std::string& error) {
+    FreeTypeSession session;
+    if (!openFace(options, session, error)) return false;
+    VerticalForms found;
+    if (!findVerticalForms(options, session.face, found, error)) return false;
+    const long em = session.face->units_per_EM;
+    text += "face " + std::to_string(session.face->face_index & 0xFFFF) + "\n";
+    if (found.emBox.known) {
+        text += "embox " + std::to_string(onThousandUnitEm(found.emBox.top, em)) + " " +
+                std::to_string(onThousandUnitEm(found.emBox.bottom, em)) + "\n";
+    } else {
+        text += "embox none\n";
+    }
+    for (const VerticalForm& form : found.forms) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%d %d %04lX %s\n", form.plane, form.slot,
+                      static_cast<unsigned long>(form.character), formSourceName(form.source));
+        text += line;
+    }
+    return true;
+}
+
+bool convertVerticalFont(const Options& options, PlaneFiles& files, std::string& error) {
+    FreeTypeSession session;
+    if (!openFace(options, session, error)) return false;
+    FT_Face face = session.face;
+    VerticalForms found;
+    if (!findVerticalForms(options, face, found, error)) return false;
+    if (found.dropped > 0) {
+        std::fprintf(stderr,
+                     "ttf2pfb: %s: %zu more characters have vertical forms than the %zu codes"
+                     " of one subfont: the highest of them are left out\n",
+                     options.fontPath.c_str(), found.dropped, kVerticalFormLimit);
+    }
+    double scale = 1000.0 / face->units_per_EM;
+    Type1Font font;
+    font.fontName = options.fontName + kVerticalSuffix;
+    font.info = readFontInfo(face, scale);
+    font.encoding.fill(".notdef");
+    convertVerticalGlyphs(face, scale, options.fontPath, found, font, files.charStrings);
+    files.encodingText = encodingText(vectorNameFor(options.outputPath), font.encoding);
     files.fontHead = type1Head(font);
     files.fontTail = type1Tail();
     return true;

@@ -24,3 +24,11 @@ bool convertPlane(const Options& options, PlaneFiles& files, std::string& error)
 // block in which it has glyphs, ascending, one a line. On failure returns
 // false with a one-line reason naming the file.
 bool listBlocks(const Options& options, std::string& text, std::string& error);
+
+// The vertical subfont of the code space options name: its forms in code
+// order from 0, under the names of their characters.
+bool convertVerticalFont(const Options& options, PlaneFiles& files, std::string& error);
+
+// What the vertical subfont holds, code by code, as -list-vertical
+// prints it.
+bool listVerticalForms(const Options& options, std::string& text, std::string& error);

@@ -7,6 +7,7 @@
 
 #include "common/contour_walk.h"
 #include "common/ft_error.h"
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -173,14 +174,28 @@ void finishContour(ContourWriter& w) {
 }  // namespace
 
 FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box) {
+    return appendPlacedType1Glyph(face, glyph, GlyphPlacement{}, scale, text, box);
+}
+
+FT_Error appendPlacedType1Glyph(FT_Face face, FT_UInt glyph, const GlyphPlacement& placement,
+                                double scale, TextBuffer& text, Box& box) {
     FT_Error error =
         FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
     if (error) return error;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return FT_Err_Invalid_Outline;
-    const FT_Outline& outline = slot->outline;
+    FT_Outline& outline = slot->outline;
     long args[2] = {std::lround(slot->metrics.horiBearingX * scale),
                     std::lround(slot->metrics.horiAdvance * scale)};
+    if (placement.moved) {
+        // A turned or moved glyph starts where its outline now begins.
+        FT_Outline_Transform(&outline, &placement.matrix);
+        FT_Outline_Translate(&outline, placement.shift.x, placement.shift.y);
+        FT_BBox cbox;
+        FT_Outline_Get_CBox(&outline, &cbox);
+        args[0] = outline.n_points > 0 ? std::lround(cbox.xMin * scale) : 0;
+        args[1] = std::lround(placement.advance * scale);
+    }
     size_t glyphStart = text.size;
     long bytes = kCharstringLead;
     char* at = putCommand(roomFor(text, kLongestCommand), args, 2, "hsbw", bytes);

@@ -29,5 +29,19 @@ std::string glyphErrorText(FT_Error error);
 // FreeType one or kCharstringTooLong, nothing is appended.
 FT_Error appendType1Glyph(FT_Face face, FT_UInt glyph, double scale, TextBuffer& text, Box& box);
 
+// How a glyph is moved before it is converted, in font units: turned by
+// matrix (16.16 fixed point), then shifted, then given advance as its
+// width. A default placement leaves the glyph as the font has it.
+struct GlyphPlacement {
+    bool moved = false;
+    FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+    FT_Vector shift{0, 0};
+    FT_Pos advance = 0;
+};
+
+// appendType1Glyph for a glyph that placement moves first.
+FT_Error appendPlacedType1Glyph(FT_Face face, FT_UInt glyph, const GlyphPlacement& placement,
+                                double scale, TextBuffer& text, Box& box);
+
 // The charstring of a glyph without outline or width.
 void appendEmptyCharstring(TextBuffer& text);
