@@ -44,8 +44,16 @@ if [ "$1" = -list-blocks ]; then
 }"
     exit "${FAKE_LIST_STATUS:-0}"
 fi
+# The vertical forms, as told (default: the em box and no form, so that
+# the run makes no vertical subfont).
+if [ "$1" = -list-vertical ]; then
+    printf '%s' "${FAKE_VERTICAL-face 0
+embox 880 -120
+}"
+    exit "${FAKE_VERTICAL_STATUS:-0}"
+fi
 plane=; out=
-while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -o) out=$2; shift;; esac; shift; done
+while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -vertical) plane=v;; -o) out=$2; shift;; esac; shift; done
 if [ "$plane" = "$FAKE_HANG_PLANE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
 # At this plane: release a lingering ftdump and wait until it has ended
 # (gone, or a zombie waiting to be reaped).

@@ -91,11 +91,15 @@ TEST(FullRun, VerboseEchoesFourCommandsPerPlaneAfterItsMarker) {
         "afm2tfm gbksong01.afm\n"
         "afm2tfm gbksong01.afm -s .167 gbksongsl01.tfm\n"
         "[2]ttf2pfb";
-    EXPECT_EQ(r.err.substr(0, 30 + plane1.size()), "simsun.ttf\nProcessing gbksong\n" + plane1);
+    // The vertical forms are listed before the planes, with the same code space.
+    const std::string listing =
+        "ttf2pfb -list-vertical -pid 3 -eid 3 -gbk -force UGBK -c -face 0 simsun.ttf\n";
+    EXPECT_EQ(r.err.substr(0, 30 + listing.size() + plane1.size()),
+              "simsun.ttf\n" + listing + "Processing gbksong\n" + plane1);
     EXPECT_NE(r.err.find("Processing gbksong\n" + plane1), std::string::npos);
     EXPECT_NE(r.err.find("afm2tfm gbksong94.afm -s .167 gbksongsl94.tfm\n"), std::string::npos);
     EXPECT_EQ(r.err.find("type1afm"), std::string::npos);
-    EXPECT_EQ(countLines(r.err), 2 + 94 * 4);
+    EXPECT_EQ(countLines(r.err), 3 + 94 * 4);
 }
 
 TEST(FullRun, OrdinaryEchoEqualsTheTemplateText) {
@@ -133,6 +137,9 @@ TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
     EXPECT_EQ(
         log.substr(0, log.find("t1asm")),
         "ftdump [" + fontPath +
+            "]\n"
+            "ttf2pfb [-list-vertical] [-pid] [3] [-eid] [3] [-force] [UGBK] [-c] [-face] [0] [" +
+            fontPath +
             "]\n"
             "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
             "[PS$(x)GB] [" +

@@ -18,9 +18,12 @@ TEST(UnicodeRun, ConfigOnlyWritesEveryFileForTheListedBlocks) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err,
               "simsun.ttf\nttf2pfb -list-blocks -pid 3 -eid 3 simsun.ttf\n"
+              "ttf2pfb -list-vertical -pid 3 -eid 3  -force Unicode  -face 0 simsun.ttf\n"
               "Processing unisong\n[1][2][3]");
     EXPECT_EQ(readFile(box.dir + "/tools.log"),
-              "ftdump [simsun.ttf]\nttf2pfb [-list-blocks] [-pid] [3] [-eid] [3] [simsun.ttf]\n");
+              "ftdump [simsun.ttf]\nttf2pfb [-list-blocks] [-pid] [3] [-eid] [3] [simsun.ttf]\n"
+              "ttf2pfb [-list-vertical] [-pid] [3] [-eid] [3] [-force] [Unicode] [-face] [0] "
+              "[simsun.ttf]\n");
     EXPECT_FALSE(exists(box.dir + "/cjk.blocks"));
     EXPECT_EQ(readFile(box.dir + "/cjk.map"),
               "unisong00 SongPSUni00 <unisong00.pfb\n"
@@ -54,7 +57,7 @@ TEST(UnicodeRun, ConvertsEachBlockUnderItsOwnFontNames) {
     RunResult r = runHzplanes(box, {"simsun.ttf", "song", "-utf8"}, unicodeFont);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string log = readFile(box.dir + "/tools.log");
-    EXPECT_EQ(countLines(log), 2 + 3 * 5);
+    EXPECT_EQ(countLines(log), 3 + 3 * 5);
     // Block 020b is number 523, from the face the listing named; a Unicode
     // subfont carries no UniqueID.
     EXPECT_NE(log.find("ttf2pfb [-a] [-pid] [3] [-eid] [1] [-force] [Unicode] [-plane] [523] "

@@ -26,12 +26,19 @@ check_face() {
 }
 
 # Every line of cjk.map names one subfont; each must have its five files.
+# A family with font definition files has its vertical subfont besides
+# the planes, and an .fdx beside each .fd.
 check_tree() {
     names=$(awk '{print $1}' "$1/cjk.map")
     count=$(printf '%s\n' "$names" | grep -c .) || true
-    [ "$count" -eq $((planes * 2)) ] ||
-        fail "cjk.map has $count entries, expected $((planes * 2))"
+    subfonts=$planes
+    [ -z "$fds" ] || subfonts=$((planes + 1))
+    [ "$count" -eq $((subfonts * 2)) ] ||
+        fail "cjk.map has $count entries, expected $((subfonts * 2))"
     missing=
+    for fd in $fds; do
+        [ -s "$1/tex/latex/CJK/${fd%.fd}.fdx" ] || missing="$missing ${fd%.fd}.fdx"
+    done
     for up in $(printf '%s\n' "$names" | grep -v "^$slfamily"); do
         sl=$slfamily${up#"$family"}
         for f in "fonts/type1/chinese/$family/$up.pfb" \
