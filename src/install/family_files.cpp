@@ -109,6 +109,27 @@ std::vector<FontDefinition> fontDefinitionsNaming(const std::string& family) {
     return found;
 }
 
+// An .fdx belongs to the family of the .fd of its name beside it: the
+// CJK package reads it right after that file.
+std::vector<FontDefinition> extendedDefinitionsBeside(const std::vector<FontDefinition>& found) {
+    std::vector<FontDefinition> extended;
+    for (const FontDefinition& definition : found) {
+        const std::string name =
+            withoutEnding(definition.name, kFontDefinitionExtension) + kExtendedDefinitionExtension;
+        const std::string path = std::string(kFontDefinitionFolders[definition.folder].path) + "/" + name;
+        if (regularFileSize(path) > 0) extended.push_back({definition.folder, name});
+    }
+    return extended;
+}
+
+// The subfonts whose Type 1 font, metrics and encoding files the family
+// has: one per plane, and the vertical one.
+std::vector<std::string> uprightFiles(const Family& family) {
+    std::vector<std::string> uprights = family.uprights;
+    if (!family.vertical.empty()) uprights.push_back(family.vertical);
+    return uprights;
+}
+
 // The first path of the folder's tree that is a file of that name, in
 // byte order as "find | sort" gives it; links are not followed.
 void findInFolderTree(const std::string& folder, const std::string& name, std::string& first) {
@@ -187,7 +208,14 @@ bool readFamilyMap(Family& family) {
             const std::string slanted = slantedFamily(family.name, words[0], upright);
             if (!slanted.empty()) addOnce(family.slantedFamilies, seenSlanted, slanted);
         }
-        if (family.fontName.empty()) family.fontName = fontOfMapLine(words);
+        // The vertical subfont's line names its Type 1 font, whose made
+        // glyphs no TrueType file has; its files are an upright's.
+        const std::string type1 = fontOfMapLine(words);
+        if (words.size() >= 2 && type1 == words[0] + kType1Fonts.extension) {
+            family.vertical = words[0];
+            continue;
+        }
+        if (family.fontName.empty()) family.fontName = type1;
     }
     if (family.subfonts.empty() || family.uprights.empty()) {
         say(map + ": no subfont lines in it; " + family.name + " not installed");
@@ -200,7 +228,7 @@ std::vector<std::string> gatherFamily(Family& family, const std::vector<std::str
                                       const std::string& tree) {
     std::vector<std::string> missing;
     need(dvipdfmMapOfRun(family.name), missing);
-    for (const std::string& upright : family.uprights) {
+    for (const std::string& upright : uprightFiles(family)) {
         for (const SubfontFolder* folder : kSubfontFolders) {
             if (!folder->everyName) need(fileOfRun(*folder, family.name, upright), missing);
         }
@@ -211,6 +239,7 @@ std::vector<std::string> gatherFamily(Family& family, const std::vector<std::str
         }
     }
     family.fontDefinitions = fontDefinitionsNaming(family.name);
+    family.extendedDefinitions = extendedDefinitionsBeside(family.fontDefinitions);
     if (family.fontDefinitions.empty() && !isLeadByteFamily(family)) {
         missing.push_back(std::string(kGbFontDefinitions) + "/c19KEY.fd or c10KEY.fd naming " +
                           family.name + " (" + kUnicodeFontDefinitions +
@@ -319,13 +348,18 @@ std::string registrationsShown(const Family& family) {
 std::vector<FileCopy> familyCopies(const Family& family) {
     std::vector<FileCopy> copies;
     for (const SubfontFolder* folder : kSubfontFolders) {
-        for (const std::string& subfont : folder->everyName ? family.subfonts : family.uprights) {
+        for (const std::string& subfont :
+             folder->everyName ? family.subfonts : uprightFiles(family)) {
             copies.push_back({fileOfRun(*folder, family.name, subfont),
                               familyFolder(folder->inTree, family.name),
                               subfont + folder->extension, true});
         }
     }
     for (const FontDefinition& definition : family.fontDefinitions) {
+        const std::string folder = kFontDefinitionFolders[definition.folder].path;
+        copies.push_back({folder + "/" + definition.name, folder, definition.name, false});
+    }
+    for (const FontDefinition& definition : family.extendedDefinitions) {
         const std::string folder = kFontDefinitionFolders[definition.folder].path;
         copies.push_back({folder + "/" + definition.name, folder, definition.name, false});
     }
@@ -340,9 +374,11 @@ std::vector<FileCopy> familyCopies(const Family& family) {
 
 std::vector<Lookup> familyLookups(const Family& family) {
     std::vector<Lookup> lookups;
-    for (const FontDefinition& definition : family.fontDefinitions) {
-        lookups.push_back(
-            {"latex", definition.name, kFontDefinitionFolders[definition.folder].path});
+    for (const auto* definitions : {&family.fontDefinitions, &family.extendedDefinitions}) {
+        for (const FontDefinition& definition : *definitions) {
+            lookups.push_back(
+                {"latex", definition.name, kFontDefinitionFolders[definition.folder].path});
+        }
     }
     const std::string map = family.name + kMapExtension;
     const std::string& upright = family.uprights.front();

@@ -27,7 +27,10 @@ struct Family {
     std::vector<std::string> subfonts;         // every name of the pdfTeX map, upright and slanted
     std::vector<std::string> uprights;         // the names of its encoding files, one per plane
     std::vector<std::string> slantedFamilies;  // its slanted subfonts' names without the plane
+    std::string vertical;  // the upright name of its subfont of vertical forms, if any
     std::vector<FontDefinition> fontDefinitions;  // those of the run that name the family
+    // The extended font definition files beside them (vertical writing).
+    std::vector<FontDefinition> extendedDefinitions;
     std::string fontName;                         // the TrueType file the pdfTeX map names
     std::string fontFile;                         // where that was found
     std::string fontFoundByTex;  // where TeX finds fontFile itself, which is then not copied
