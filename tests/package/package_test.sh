@@ -104,13 +104,18 @@ run=$work/run
 mkdir -p "$run"
 # No hzplanes.ini in the folder: the run reads the package's own.
 (cd "$run" && logged "$work/hzplanes.log" hzplanes -c -gbk "$font" song)
-planes=$(find "$run/fonts/type1/chinese/gbksong" -name 'gbksong*.pfb' | wc -l)
-[ "$planes" -eq 94 ] || fail "hzplanes -c -gbk made $planes subfonts, not 94"
-pass "hzplanes -c -gbk $(basename "$font") song, with the package's hzplanes.ini: 94 subfonts"
+planes=$(find "$run/fonts/type1/chinese/gbksong" -name 'gbksong[0-9][0-9].pfb' | wc -l)
+[ "$planes" -eq 94 ] || fail "hzplanes -c -gbk made $planes plane subfonts, not 94"
+# The vertical subfont is the one that ttf2pfb makes with the system's
+# HarfBuzz.
+[ -f "$run/fonts/type1/chinese/gbksong/gbksongv.pfb" ] || fail "hzplanes -c -gbk made no vertical subfont gbksongv.pfb"
+pass "hzplanes -c -gbk $(basename "$font") song, with the package's hzplanes.ini: 94 subfonts and the vertical one"
 
 tree=$work/texmf
 (cd "$run" && logged "$work/hzplanes-install.log" hzplanes-install --tree "$tree")
-[ -f "$tree/tex/latex/CJK/GB/c19song.fd" ] || fail "hzplanes-install: no c19song.fd in $tree"
+for fd in c19song.fd c19song.fdx; do
+    [ -f "$tree/tex/latex/CJK/GB/$fd" ] || fail "hzplanes-install: no $fd in $tree"
+done
 pass "hzplanes-install --tree: $(tail -n 1 "$work/hzplanes-install.log")"
 
 hz_private_tex "$tree" "$work/tex-scratch"
