@@ -208,7 +208,8 @@ do_archive() {
     unpack_programs "$work/programs"
     dist=$work/programs/dist
     (cd "$dist" && ls | sort) > "$work/contents"
-    printf '%s\n' FTL.TXT FreeType-BDF-PCF-LICENSE.TXT FreeType-LICENSE.TXT LICENSE.txt \
+    printf '%s\n' FTL.TXT FreeType-BDF-PCF-LICENSE.TXT FreeType-LICENSE.TXT HarfBuzz-COPYING.TXT \
+        HarfBuzz-UCD-LICENSE.TXT LICENSE.txt \
         README-windows.txt ftdump.exe hzplanes-install.exe hzplanes.exe hzplanes.ini ttf2pfb.exe \
         type1afm.exe |
         sort | diff - "$work/contents" >&2 || fail "the archive holds other files (< expected, > found)"

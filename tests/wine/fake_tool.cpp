@@ -92,6 +92,13 @@ void waitToBeEnded() {
 }
 
 void ttf2pfb(const std::vector<std::string>& arguments) {
+    // The vertical forms: the em box and none, so that a run makes no
+    // vertical subfont.
+    if (!arguments.empty() && arguments[0] == "-list-vertical") {
+        std::fputs("face 0\nembox 880 -120\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
     std::string output = valueAfter(arguments, "-o");
     if (output.empty()) return;
     writeFile(output, "%!PS-AdobeFont-1.0: fake\n");

@@ -66,7 +66,8 @@ TEST(WineInterrupt, ToolEndedByCtrlCStopsTheRunBeforeItsNextStep) {
     std::vector<ToolCall> calls = toolCalls(box);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().tool, "ttf2pfb");
-    EXPECT_EQ(calls.size(), 1u + 5 * 2 + 1);
+    // ftdump, the listing of the vertical forms, two planes, ttf2pfb of the third.
+    EXPECT_EQ(calls.size(), 2u + 5 * 2 + 1);
     // The plane cut short leaves none of its files loose.
     EXPECT_FALSE(exists(box.dir + "/gbsong03.ps"));
     EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 4);

@@ -133,7 +133,9 @@ TEST(WineQuoting, SpecialFontPathAndFaceKeyThroughTheWholePipeline) {
     const std::string family = "gb" + key;
     int planes = 0;
     for (const ToolCall& call : toolCalls(box)) {
-        if (call.tool == "ttf2pfb") {
+        if (call.tool == "ttf2pfb" && call.arguments.front() == "-list-vertical") {
+            EXPECT_EQ(call.arguments.back(), fontPath);
+        } else if (call.tool == "ttf2pfb") {
             ++planes;
             ASSERT_EQ(call.arguments.size(), 17u) << call.raw;
             EXPECT_EQ(call.arguments[14], fontPath);

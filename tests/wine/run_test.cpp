@@ -216,9 +216,12 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
 
     const std::vector<Plane> planes = compactPlanes();
     std::vector<ToolCall> calls = toolCalls(box);
-    ASSERT_EQ(calls.size(), 1 + 5 * planes.size());
+    ASSERT_EQ(calls.size(), 2 + 5 * planes.size());
     EXPECT_EQ(calls[0].raw, "ftdump simsun.ttf");
-    std::string expectedErr = "simsun.ttf\nProcessing gbsong\n";
+    // The vertical forms are listed before the planes.
+    const std::string listing = "ttf2pfb -list-vertical -pid 3 -eid 1  -force UGBK -c -face 0 simsun.ttf";
+    EXPECT_EQ(calls[1].raw, listing);
+    std::string expectedErr = "simsun.ttf\n" + listing + "\nProcessing gbsong\n";
     for (std::size_t i = 0; i < planes.size(); ++i) {
         const Plane& plane = planes[i];
         const std::string upright = "gbsong" + plane.suffix;
@@ -243,7 +246,7 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
             {upright + ".afm", "-s", ".167", slanted + ".tfm"},
         };
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            const ToolCall& call = calls[1 + 5 * i + k];
+            const ToolCall& call = calls[2 + 5 * i + k];
             // t1asm's line has lost its redirection to the interpreter.
             if (k != 1) EXPECT_EQ(call.raw, lines[k]) << "plane " << plane.suffix;
             EXPECT_EQ(call.arguments, arguments[k]) << call.raw;
