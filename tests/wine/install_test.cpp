@@ -60,6 +60,7 @@ std::vector<Call> placeLookups() {
 // The checks kpsewhich makes for the family, one file of each kind.
 std::vector<Call> lookups() {
     return {{"kpsewhich", "-progname=latex", "c19song.fd"},
+            {"kpsewhich", "-progname=latex", "c19song.fdx"},
             {"kpsewhich", "-progname=pdftex", "gbksong.map"},
             {"kpsewhich", "-progname=dvipdfmx", "gbksong.map"},
             {"kpsewhich", "-progname=dvips", "cjk.map"},
