@@ -6,7 +6,7 @@ set -eu
 packages="
 cmake g++ make pkg-config libgtest-dev libfreetype-dev
 freetype2-demos t1utils texlive-binaries
-fonts-arphic-gbsn00lp fonts-droid-fallback texlive-font-utils
+fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-droid-fallback texlive-font-utils
 texlive-latex-base latex-cjk-chinese ghostscript poppler-utils poppler-data
 fontforge-nox time libharfbuzz-dev
 wine wine64 g++-mingw-w64-x86-64 locales

@@ -13,6 +13,7 @@ namespace {
 
 const char* const kKai = "/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf";
 const char* const kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+const char* const kUkai = "/usr/share/fonts/truetype/arphic/ukai.ttc";
 
 bool readable(const char* path) { return std::ifstream(path).good(); }
 
@@ -38,16 +39,21 @@ TEST(Ttf2pfbVerticalForms, EachCharacterTakesTheFirstSourceTheFontHas) {
         // No GSUB and empty presentation forms: every form made by rule.
         {kKai, "FF0C", "made"}, {kKai, "300C", "made"}, {kKai, "2014", "made"},
         {kKai, "FF1A", "made"}, {kKai, "53E3", ""},
-        // Droid's vert covers some; the presentation forms' glyphs, then the
-        // rules, the rest.
-        {kDroid, "FF0C", "form"}, {kDroid, "300C", "gsub"}, {kDroid, "3018", "gsub"},
-        {kDroid, "FF3B", "made"}, {kDroid, "FE10", ""},
+        // AR PL UKai's vert is taken where it has a form; presentation
+        // forms and the rules fill in.
+        {kUkai, "3001", "gsub"}, {kUkai, "FF0E", "gsub"}, {kUkai, "300C", "form"},
+        {kUkai, "FF3B", "made"},
+        // Droid's vert points into its ideographs: left aside whole, its
+        // presentation forms and the rules give every form; its full stop,
+        // low in the middle of the em, goes up to the right too.
+        {kDroid, "3001", "form"}, {kDroid, "300A", "form"}, {kDroid, "3018", "made"},
+        {kDroid, "FF0E", "made"}, {kDroid, "FE10", ""},
     };
-    for (const char* font : {kKai, kDroid}) {
+    for (const char* font : {kKai, kDroid, kUkai}) {
         if (!readable(font)) GTEST_SKIP() << font << " not installed";
     }
     std::map<std::string, std::map<std::string, std::string>> listings;
-    for (const char* font : {kKai, kDroid}) {
+    for (const char* font : {kKai, kDroid, kUkai}) {
         CommandResult listed = runCommand(shellQuoted(ttf2pfbPath()) +
                                           " -list-vertical -force Unicode " + shellQuoted(font));
         ASSERT_EQ(listed.status, 0) << font;
@@ -56,7 +62,7 @@ TEST(Ttf2pfbVerticalForms, EachCharacterTakesTheFirstSourceTheFontHas) {
     }
     int gsub = 0;
     for (const auto& [character, source] : listings[kDroid]) gsub += source == "gsub";
-    EXPECT_GT(gsub, 10) << "Droid's GSUB vert not read";
+    EXPECT_EQ(gsub, 0) << "Droid's wrong vert taken";
     for (const auto& c : cases) {
         auto& sources = listings[c.font];
         const auto found = sources.find(c.character);

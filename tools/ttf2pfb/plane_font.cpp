@@ -221,6 +221,12 @@ bool convertVerticalFont(const Options& options, PlaneFiles& files, std::string&
                      " of one subfont: the highest of them are left out\n",
                      options.fontPath.c_str(), found.dropped, kVerticalFormLimit);
     }
+    if (found.gsubDistrusted) {
+        std::fprintf(stderr,
+                     "ttf2pfb: %s: the GSUB vert feature puts glyphs unlike their characters"
+                     " in their place (a quarter or more of them): left aside\n",
+                     options.fontPath.c_str());
+    }
     double scale = 1000.0 / face->units_per_EM;
     Type1Font font;
     font.fontName = options.fontName + kVerticalSuffix;

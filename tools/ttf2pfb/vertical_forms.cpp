@@ -136,8 +136,11 @@ bool makeForm(FT_Face face, FT_UInt glyph, Making making, const EmBox& emBox,
             placement.shift = FT_Vector{centre.x - centre.y, centre.y + centre.x};
             return true;
         case Making::corner:
-            if (!leftAligned || inkY >= centre.y) return false;
-            placement.shift = FT_Vector{em / 2, em / 2};
+            // Centred on the em (Taiwan) it stays; sitting low, at the left
+            // (the mainland) or in the middle, it goes up to the right.
+            if (inkY >= centre.y) return false;
+            placement.shift = FT_Vector{leftAligned ? em / 2 : std::max<FT_Pos>(0, em * 3 / 4 - inkX),
+                                        em / 2};
             return true;
         case Making::centred:
             if (!leftAligned) return false;
@@ -150,6 +153,27 @@ bool makeForm(FT_Face face, FT_UInt glyph, Making making, const EmBox& emBox,
 bool hasOutline(FT_Face face, FT_UInt glyph) {
     FT_BBox ink;
     return glyph != 0 && inkBox(face, glyph, ink);
+}
+
+FT_Pos longerSide(const FT_BBox& box) { return std::max(box.xMax - box.xMin, box.yMax - box.yMin); }
+FT_Pos shorterSide(const FT_BBox& box) { return std::min(box.xMax - box.xMin, box.yMax - box.yMin); }
+
+// Half again as large, and a tenth of an em more for small marks.
+bool aboutAsLarge(FT_Pos side, FT_Pos original, FT_Pos em) {
+    return side * 2 <= original * 3 + em / 5;
+}
+
+// A vertical form is mostly its character drawn for the column: turned,
+// moved or reshaped, about as large (a font's own may be larger, as Noto's
+// turned quotation marks are).
+bool plausibleSubstitute(FT_Face face, FT_UInt horizontal, FT_UInt substitute) {
+    FT_BBox before;
+    FT_BBox after;
+    if (!inkBox(face, substitute, after)) return false;
+    if (!inkBox(face, horizontal, before)) return true;
+    const FT_Pos em = face->units_per_EM;
+    return aboutAsLarge(longerSide(after), longerSide(before), em) &&
+           aboutAsLarge(shorterSide(after), shorterSide(before), em);
 }
 
 // The form of a character the font's 'vert' leaves alone: its
@@ -167,6 +191,23 @@ bool formWithoutGsub(FT_Face face, const MappedCharacters& mapped, const EmBox& 
     form.glyph = horizontal;
     form.source = FormSource::made;
     return makeForm(face, horizontal, entry.making, emBox, form.placement);
+}
+
+// A 'vert' of which a quarter or more of the substitutes are unlike their
+// characters points at the wrong glyphs as a whole (Droid Sans Fallback's
+// runs into its ideographs), including where the sizes happen to agree:
+// then none of it is taken.
+bool trustworthy(FT_Face face, const MappedCharacters& mapped,
+                 const std::map<FT_UInt, FT_UInt>& substitutes) {
+    int checked = 0;
+    int unlike = 0;
+    for (const auto& [character, glyph] : mapped) {
+        const auto substitute = substitutes.find(glyph);
+        if (substitute == substitutes.end()) continue;
+        ++checked;
+        if (!plausibleSubstitute(face, glyph, substitute->second)) ++unlike;
+    }
+    return unlike * 4 < checked || checked == 0;
 }
 
 // Past the limit, the punctuation and brackets a Chinese column needs
@@ -200,9 +241,13 @@ bool findVerticalForms(const Options& options, FT_Face face, VerticalForms& foun
         error = options.fontPath + ": " + reason;
         return false;
     }
-    const VerticalLayout layout = readVerticalLayout(face);
+    VerticalLayout layout = readVerticalLayout(face);
     found.emBox = layout.emBox;
     const MappedCharacters mapped = mappedCharacters(face, maps);
+    if (!trustworthy(face, mapped, layout.substitutes)) {
+        found.gsubDistrusted = true;
+        layout.substitutes.clear();
+    }
     for (const auto& [character, glyph] : mapped) {
         VerticalForm form;
         form.character = character;

@@ -36,6 +36,7 @@ struct VerticalForms {
     EmBox emBox;  // in font units
     std::vector<VerticalForm> forms;
     std::size_t dropped = 0;  // characters past the limit
+    bool gsubDistrusted = false;  // the font's 'vert' left aside as pointing at wrong glyphs
 };
 
 // The vertical forms of the face for the code space options name (a GB
