@@ -3,14 +3,18 @@
 # CJKvert, on a page whose glyphs vertpage measures.
 #
 #   vertical_test.sh convert CASE WORK
+#   vertical_test.sh install CASE RUN WORK
 #   vertical_test.sh route CASE ROUTE WORK
 #   vertical_test.sh broken CASE WORK
 #
 # CASE:  FONT-utf8 (-utf8) or FONT-gbk (-c -gbk), FONT one of kai
 #        (gkai00mp.ttf: no GSUB vert, every vertical form made from the
 #        horizontal glyph), noto (Noto Serif CJK: the forms of its GSUB
-#        vert), droid (Droid Sans Fallback: GSUB vert and presentation
-#        forms).
+#        vert), droid (Droid Sans Fallback: its GSUB vert points at wrong
+#        glyphs and is left aside, the presentation forms serve), gbsn
+#        (gbsn00lp.ttf, made forms as kai; for the Windows programs' runs).
+# install: the run made elsewhere in RUN (by the Windows programs) into
+#        WORK's tree, as convert does with its own.
 # ROUTE: dvips (latex, dvips with cjk.map, ps2pdf), pdftex (pdflatex with
 #        the family's pdfTeX map: the planes from the TrueType font, the
 #        vertical subfont as Type 1), pdftex-cjkmap (pdflatex with cjk.map),
@@ -33,9 +37,10 @@ dpi=300 em_pt=40 origin_pt=20
 # typeset upright, bold and slanted. Droid Sans Fallback has no — or …
 # (its Latin companion font has).
 case_settings() {
-    forms="，。、．「」 （）《》【】 ：；！？—…"
+    forms="，。、．「」 （）《》【】 ：；！？—…" made=no
     case $1 in
-        kai-*) key=kai ;;
+        kai-*) key=kai made=yes ;;
+        gbsn-*) key=song made=yes ;;
         noto-*) key=song ;;
         droid-*) key=hei forms="，。、．「」 （）《》【】 ：；！？" ;;
         *) fail "unknown case $1" ;;
@@ -59,7 +64,7 @@ class_of() {
     case $1 in
         口) echo B ;;
         ，|。|、|．) echo C ;;
-        ：|；|！|？) case $key in kai) echo M ;; *) echo S ;; esac ;;
+        ：|；|！|？) case $made in yes) echo M ;; *) echo S ;; esac ;;
         —|…) case $encoding:$1:$2 in UTF8:*) echo U ;; *:—:textit) echo K ;; *:—:*) echo L ;; *) echo E ;; esac ;;
         *) echo O ;;
     esac
@@ -77,7 +82,22 @@ do_convert() {
      PATH=$HZ_BIN_DIR:$HZ_TOOLS_DIR:$PATH hzplanes $options "$HZ_FONT" $key \
          > hzplanes.out 2>&1) ||
         { tail -n 5 "$work/run/hzplanes.out" >&2; fail "hzplanes $options failed"; }
-    [ -s "$work/run/tex/latex/CJK/$fdx" ] || fail "hzplanes $options wrote no $fdx"
+    install_run "$work"
+}
+
+do_install() {
+    case_settings "$1"
+    work=$3
+    need_tools kpsewhich
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -R "$2" "$work/run"
+    install_run "$work"
+}
+
+# install_run WORK: WORK/run into the private tree WORK/texmf, checked.
+install_run() {
+    [ -s "$work/run/tex/latex/CJK/$fdx" ] || fail "the run wrote no $fdx"
     (cd "$work/run" && "$HZ_INSTALL" --tree "$work/texmf" --font "$HZ_FONT") \
         > "$work/install.out" 2>&1 ||
         { cat "$work/install.out" >&2; fail "hzplanes-install --tree $work/texmf failed"; }
@@ -211,7 +231,7 @@ spoil_lines() {
     drop="$comma|$bracket"
     printf '%s\n' 'column 1, cell 3 \(C\)' 'column 4, cell 3 \(C\)' 'column 7, cell 3 \(C\)' \
         'column 1, cell 11 \(O\)' 'column 7, cell 11 \(O\)' >&3
-    if [ "$key" = kai ]; then
+    if [ "$made" = yes ]; then
         colon=$(vkey FF1A "$1")
         drop="$drop|$colon"
         printf '%s\n' 'column 3, cell 3 \(M\): centred' 'column 6, cell 3 \(M\): centred' >&3
@@ -273,7 +293,8 @@ do_broken() {
 
 case ${1:-} in
     convert) [ $# -eq 3 ] || fail "usage: convert CASE WORK"; do_convert "$2" "$3" ;;
+    install) [ $# -eq 4 ] || fail "usage: install CASE RUN WORK"; do_install "$2" "$3" "$4" ;;
     route) [ $# -eq 4 ] || fail "usage: route CASE ROUTE WORK"; do_route "$2" "$3" "$4" ;;
     broken) [ $# -eq 3 ] || fail "usage: broken CASE WORK"; do_broken "$2" "$3" ;;
-    *) fail "usage: vertical_test.sh convert|route|broken ..." ;;
+    *) fail "usage: vertical_test.sh convert|install|route|broken ..." ;;
 esac
