@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "install/bundle.h"
 #include "install/family_files.h"
 #include "install/messages.h"
 #include "install/options.h"
@@ -298,6 +299,9 @@ int runInstall(const std::vector<std::string>& arguments) {
         if (options.help) {
             writeToStandardOutput(usageText());
             return kStatusDone;
+        }
+        if (!options.bundleFolder.empty()) {
+            return makeBundle(options.bundleFolder, options.bundleRecorder);
         }
         return install(options, folders);
     } catch (const RunStopped& stop) {

@@ -19,6 +19,12 @@ InstallOptions parseOptions(const std::vector<std::string>& arguments) {
             options.updmap = true;
         } else if (option == "--replace") {
             options.replace = true;
+        } else if (option == "--bundle") {
+            if (i + 2 >= arguments.size() || arguments[i + 1].empty() || arguments[i + 2].empty()) {
+                stopForUsage("--bundle: needs a folder and a recorder file (PAPER.fls)");
+            }
+            options.bundleFolder = arguments[++i];
+            options.bundleRecorder = arguments[++i];
         } else if (option == "--tree" || option == "--font") {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
                 stopForUsage(option + ": needs a value");
@@ -36,6 +42,11 @@ InstallOptions parseOptions(const std::vector<std::string>& arguments) {
             stopForUsage(option + ": unknown option");
         }
     }
+    const bool installs = options.tree != TreeChoice::home || options.updmap || options.replace ||
+                          !options.fonts.empty();
+    if (!options.bundleFolder.empty() && installs) {
+        stopForUsage("--bundle: installs nothing, so takes no other option");
+    }
     if (options.tree == TreeChoice::named && options.updmap) {
         stopForUsage("--updmap: only for TEXMFHOME or --system, not with --tree");
     }
@@ -46,6 +57,7 @@ std::string usageText() {
     const std::string me = programName();
     return "usage: " + me +
            " [--system | --tree DIR] [--font FILE]... [--updmap] [--replace]\n"
+           "       " + me + " --bundle DIR PAPER.fls\n"
            "\n"
            "Run it in the working folder of one or more hzplanes runs. It installs every\n"
            "family found there (every " +
@@ -67,6 +79,14 @@ std::string usageText() {
            "  --replace     replaces a font definition file of the tree that another\n"
            "                family of the same face key put there (gbkkai's c19kai.fd\n"
            "                by gtkai's); without it, such a family is not installed\n"
+           "  --bundle DIR PAPER.fls\n"
+           "                installs nothing: puts into the folder DIR what a document needs\n"
+           "                of the families on a TeX that has none of them installed: the\n"
+           "                files of the families that its run with -recorder read (listed in\n"
+           "                PAPER.fls), the Type 1 subfonts cut to the glyphs PAPER.dvi sets\n"
+           "                where a latex -recorder run left it beside, their map, which the\n"
+           "                .fd loads for pdfTeX, and a psfonts.map for dvips; copy DIR's\n"
+           "                files beside the document\n"
            "  --help        this text\n"
            "\n"
            "The subfonts, their metrics and the CJK package's font definition files go\n"

@@ -14,6 +14,9 @@ struct InstallOptions {
     bool updmap = false;
     bool replace = false;  // a font definition file of another family of the tree may go
     bool help = false;     // --help came before anything wrong: print the usage, do nothing else
+    // --bundle DIR PAPER.fls: the folder and the recorder file; installs nothing.
+    std::string bundleFolder;
+    std::string bundleRecorder;
 };
 
 // Reads the options in turn; the last of --system and --tree counts. Stops

@@ -62,3 +62,25 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
 bool appendText(const std::string& path, const std::string& text) {
     return writeText(path, text, OpenMode::append);
 }
+
+// The C library's binary mode: no line end is touched, and the narrow
+// name is taken in the ANSI code page on Windows, as the tree's other
+// files are.
+bool readBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char piece[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+    bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -23,3 +23,9 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Adds the text at the end of the file, which is made when missing.
 bool appendText(const std::string& path, const std::string& text);
+
+// The bytes of a file as they are (fonts, metrics, DVI files); false when
+// it can't be opened or read.
+bool readBytes(const std::string& path, std::string& bytes);
+// Writes the bytes as they are, replacing the file; false on any failure.
+bool writeBytes(const std::string& path, const std::string& bytes);

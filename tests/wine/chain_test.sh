@@ -19,6 +19,13 @@
 #       must hold the same files, the same bytes but for the texts' CR LF.
 #       The run's folder, the tree and the font's folder have names with a
 #       blank, and in code page 936 where the zh_CN locale can be made.
+#   chain_test.sh bundle WORK
+#       after install of a -utf8 run (typeset_test.sh install, into
+#       WORK/texmf): a paper typeset with latex -recorder, then bundled by
+#       the archive's hzplanes-install.exe and by the Linux program from
+#       the same PAPER.fls and PAPER.dvi; the two folders must hold the
+#       same files, byte for byte, but for the lines psfonts.map takes from
+#       the installation, which the stand-in kpsewhich finds none of.
 #   chain_test.sh archive WORK
 #       the archive holds the five programs, the face definitions, the
 #       README in CR LF with FreeType's credit line and the licence texts.
@@ -383,7 +390,49 @@ do_narrow_names() {
         fail "$name.enc differs from the Linux tools' file beyond its name"
 }
 
+do_bundle() {
+    work=$(cd "$1" && pwd -P)
+    [ -d "$work/texmf" ] || fail "no tree in $work (wine.chain.*.install first)"
+    . "$HZ_SOURCE_DIR/scripts/lib/texinstall.sh"
+    b=$work/bundle
+    rm -rf "$b"
+    mkdir -p "$b/paper"
+    hz_private_tex "$work/texmf" "$b/scratch"
+    printf '%s\n' '\documentclass{article}' '\usepackage{CJKutf8}' '\begin{document}' \
+        '\begin{CJK}{UTF8}{song}' '汉字的子字体，\textbf{粗体}和\textit{斜体}。' '\end{CJK}' \
+        '\end{document}' > "$b/paper/paper.tex"
+    (cd "$b/paper" && latex -recorder -interaction=nonstopmode paper.tex > latex.out 2>&1) ||
+        { tail -n 20 "$b/paper/latex.out" >&2; fail "latex -recorder of the paper failed"; }
+    (cd "$b/paper" && "$HZ_INSTALL" --bundle "$b/linux" paper.fls > "$b/linux.out" 2>&1) ||
+        { cat "$b/linux.out" >&2; fail "hzplanes-install --bundle failed"; }
+    unpack_programs "$b/programs"
+    status=0
+    (cd "$b/paper" &&
+     WINEDEBUG=-all,err+all WINEPATH=$(windows_path "$HZ_TEX_STANDINS") \
+         "$HZ_WINE" "$b/programs/dist/hzplanes-install.exe" --bundle "$(windows_path "$b/windows")" \
+         paper.fls > "$b/windows.out" 2> "$b/windows.err" < /dev/null) || status=$?
+    [ "$status" -eq 0 ] ||
+        { cat "$b/windows.out" "$b/windows.err" >&2; fail "hzplanes-install.exe --bundle exited with $status"; }
+    (cd "$b/linux" && ls) > "$b/linux.files"
+    (cd "$b/windows" && ls) > "$b/windows.files"
+    cmp -s "$b/linux.files" "$b/windows.files" ||
+        { diff "$b/linux.files" "$b/windows.files" >&2; fail "the two bundles hold other files"; }
+    grep -q '\.pfb$' "$b/linux.files" || fail "no subfont in the bundle: $(cat "$b/linux.files")"
+    while read -r name; do
+        [ "$name" = psfonts.map ] && continue
+        cmp -s "$b/linux/$name" "$b/windows/$name" || fail "$name differs between the two bundles"
+    done < "$b/linux.files"
+    # The family's lines come first, the installation's after them.
+    tr -d '\r' < "$b/windows/psfonts.map" | cmp -s - "$b/linux/hzplanes-bundle.map" ||
+        fail "the Windows bundle's psfonts.map is not the bundle's map"
+    head -n "$(grep -c '' "$b/linux/hzplanes-bundle.map")" "$b/linux/psfonts.map" |
+        cmp -s - "$b/linux/hzplanes-bundle.map" || fail "the Linux psfonts.map does not start with the bundle's lines"
+    grep -q 'cut to the glyphs the DVI sets' "$b/windows.out" ||
+        fail "hzplanes-install.exe did not cut the subfonts: $(cat "$b/windows.out")"
+}
+
 case ${1:-} in
+    bundle) [ $# -eq 2 ] || fail "usage: bundle WORK"; do_bundle "$2" ;;
     convert)
         [ $# -ge 4 ] || fail "usage: convert FONT FACE WORK [OPTION...]"
         font=$2 face=$3 work=$4
@@ -393,5 +442,5 @@ case ${1:-} in
     install) [ $# -eq 2 ] || fail "usage: install WORK"; do_install "$2" ;;
     archive) [ $# -eq 2 ] || fail "usage: archive WORK"; do_archive "$2" ;;
     narrow-names) [ $# -eq 4 ] || fail "usage: narrow-names LOCALE NAME WORK"; do_narrow_names "$2" "$3" "$4" ;;
-    *) fail "usage: chain_test.sh convert|install|archive|narrow-names ..." ;;
+    *) fail "usage: chain_test.sh convert|install|bundle|archive|narrow-names ..." ;;
 esac
