@@ -8,7 +8,8 @@ set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 out=$2
-mkdir -p "$out/ttf2pfb_glyphs" "$out/type1afm_reader" "$out/face_file" "$out/probe_report" "$out/block_list"
+mkdir -p "$out/ttf2pfb_glyphs" "$out/type1afm_reader" "$out/face_file" "$out/probe_report" "$out/block_list" \
+    "$out/dvi_codes" "$out/type1_cut"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,6 +29,11 @@ if [ -x "$ttf2pfb" ] && [ -f "$work/quad.ttf" ] && command -v t1asm >/dev/null; 
     if [ -f "$work/seed.ps" ]; then
         t1asm -b "$work/seed.ps" "$out/type1afm_reader/plane.pfb" || true
         t1asm -a "$work/seed.ps" "$out/type1afm_reader/plane.pfa" || true
+        # The cutter's first byte picks the codes it keeps.
+        for every in 0 2; do
+            { printf "\\$(printf '%03o' "$every")"; cat "$out/type1afm_reader/plane.pfb"; } \
+                > "$out/type1_cut/plane-$every" 2>/dev/null || true
+        done
     fi
 fi
 
@@ -48,3 +54,11 @@ if command -v ftdump >/dev/null; then
         [ -f "$font" ] && ftdump "$font" > "$out/probe_report/$(basename "$font").txt" 2>/dev/null || true
     done
 fi
+
+# A page of plain TeX in two fonts, set and put, and a special.
+if command -v tex >/dev/null; then
+    (cd "$work" && printf '%s\n' '\nopagenumbers \special{seed}A\char200 \bf B\bye' > page.tex &&
+     tex -interaction=batchmode page.tex >/dev/null 2>&1) || true
+    [ -f "$work/page.dvi" ] && cp "$work/page.dvi" "$out/dvi_codes/page.dvi"
+fi
+printf '\367\002' > "$out/dvi_codes/cut-off"

@@ -4,7 +4,8 @@
 #
 #   bench/fuzz/run.sh TARGET [RUNS]
 #
-# TARGET: type1afm_reader, ttf2pfb_glyphs, face_file, probe_report or block_list.
+# TARGET: type1afm_reader, ttf2pfb_glyphs, face_file, probe_report, block_list,
+# dvi_codes or type1_cut.
 # RUNS: how many inputs to try (default 100000). HZPLANES_FUZZ_SECONDS, if
 # set, also bounds the time. The build (clang) goes to build-fuzz, or to
 # HZPLANES_FUZZ_BUILD; the corpus grows in BUILD/corpus/TARGET, and a
