@@ -1,10 +1,41 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/console.h"
 
 namespace {
 
 const char* const kUnicodeOption = "-utf8";
+const std::string kPlanesAtOnceOption = "-j";
+
+// N of "-j N" or "-jN": a whole number from 1 on in decimal digits alone; 0
+// when it is none. One past what an int holds stands for more planes than
+// any font has.
+int planesAtOnceValue(const std::string& value) {
+    if (value.empty()) return 0;
+    long long number = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return 0;
+        number = std::min<long long>(number * 10 + (c - '0'), INT_MAX);
+    }
+    return static_cast<int>(number);
+}
+
+// The words the option takes at arguments[at]: 2 for "-j N", 1 for "-jN",
+// 0 for any other argument; -1 when its number is missing or unusable.
+int takePlanesAtOnce(RunSettings& settings, const std::vector<std::string>& arguments,
+                     std::size_t at) {
+    const std::string& argument = arguments[at];
+    if (argument.compare(0, kPlanesAtOnceOption.size(), kPlanesAtOnceOption) != 0) return 0;
+    const bool separate = argument == kPlanesAtOnceOption;
+    if (separate && at + 1 == arguments.size()) return -1;
+    settings.planesAtOnce =
+        planesAtOnceValue(separate ? arguments[at + 1] : argument.substr(kPlanesAtOnceOption.size()));
+    if (settings.planesAtOnce == 0) return -1;
+    return separate ? 2 : 1;
+}
 
 // Positional arguments fill the font path, then the face key; a third one
 // makes the command line unusable. Empty arguments leave the slot empty.
@@ -42,12 +73,20 @@ bool takeArgument(RunSettings& settings, const std::string& argument) {
 
 }  // namespace
 
+// Besides -j and its number, one to five arguments.
 std::optional<RunSettings> parseCommandLine(const std::vector<std::string>& arguments) {
-    if (arguments.size() < 2 || arguments.size() > 6) return std::nullopt;
     RunSettings settings;
+    std::size_t others = 0;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (!takeArgument(settings, arguments[i])) return std::nullopt;
+        const int taken = takePlanesAtOnce(settings, arguments, i);
+        if (taken < 0) return std::nullopt;
+        if (taken > 0) {
+            i += static_cast<std::size_t>(taken - 1);
+        } else if (++others > 5 || !takeArgument(settings, arguments[i])) {
+            return std::nullopt;
+        }
     }
+    if (others == 0) return std::nullopt;
     return settings;
 }
 
@@ -76,6 +115,7 @@ void printUsage() {
         "\t      -t: create traditional font\n"
         "\t    -gbk: add this if your ttf is GBK font\n"
         "\t   -utf8: create Unicode fonts for the CJK package's UTF8 encoding\n"
+        "\t    -j N: convert N planes at once (default: one per processor)\n"
         "\tttf_file: TTF file name\n"
         " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
         "\n"

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
+#include "platform/processors.h"
 #include "subfonts/conversion_pipeline.h"
 #include "subfonts/output_tree.h"
 #include "subfonts/plane_scheme.h"
@@ -97,25 +98,61 @@ std::vector<SubfontNames> subfontsOfRun(const RunSettings& settings, const FaceR
     return subfonts;
 }
 
+// The vertical subfont whose forms could not be listed can't be made.
+bool isUnlisted(const SubfontNames& names, const VerticalSetting& vertical) {
+    return names.vertical && !vertical.known;
+}
+
+// Every subfont's chain of tools behind its progress marker; -f runs none.
+std::vector<ToolChain> subfontChains(const RunSettings& settings, EncodingId encodingId,
+                                     const FaceRecord& face,
+                                     const std::vector<SubfontNames>& subfonts,
+                                     const PlaneList& planes, const VerticalSetting& vertical) {
+    std::vector<ToolChain> chains(subfonts.size());
+    for (std::size_t j = 0; j < subfonts.size(); ++j) {
+        chains[j].shownFirst = "[" + std::to_string(j + 1) + "]";
+        if (settings.configOnly || isUnlisted(subfonts[j], vertical)) continue;
+        chains[j].commands =
+            planeCommands(settings, encodingId, face, subfonts[j], planes.faceIndex);
+    }
+    return chains;
+}
+
+int planesAtOnce(const RunSettings& settings) {
+    return settings.planesAtOnce > 0 ? settings.planesAtOnce : usableProcessorCount();
+}
+
+// Ctrl+C: the planes filed keep their map lines, the ones begun after them
+// leave none of their files loose.
+[[noreturn]] void endInterruptedPlanes(const std::vector<SubfontNames>& subfonts,
+                                       std::size_t filed, std::size_t begun) {
+    for (std::size_t j = filed; j < begun; ++j) {
+        for (const std::string& file : planeWorkFiles(subfonts[j])) removeFile(file);
+    }
+    endInterruptedRun();
+}
+
+// The planes' tools run side by side; each plane is filed into the tree and
+// the maps in turn, once every plane before it is.
 IncompletePlanes processPlanes(const RunSettings& settings, EncodingId encodingId,
                                const FaceRecord& face, const std::string& fontFileBase,
                                PlaneMapSet& maps, const std::vector<SubfontNames>& subfonts,
                                const PlaneList& planes, const VerticalSetting& vertical) {
     IncompletePlanes incomplete;
-    for (std::size_t j = 1; j <= subfonts.size(); ++j) {
-        writeToStandardError("[" + std::to_string(j) + "]");
-        const SubfontNames& names = subfonts[j - 1];
-        const bool unlisted = names.vertical && !vertical.known;
-        if (!settings.configOnly) {
-            // Ctrl+C in the middle of a plane takes its loose files along.
-            setInterruptedStepFiles(planeWorkFiles(names));
-            if (unlisted || !convertPlane(settings, encodingId, face, names, planes.faceIndex)) {
-                incomplete.push_back(names.uprightName);
-            }
-            setInterruptedStepFiles({});
+    std::size_t filed = 0;
+    const auto filePlaneInTurn = [&](std::size_t j) {
+        const SubfontNames& names = subfonts[j];
+        const bool unlisted = isUnlisted(names, vertical);
+        if (!settings.configOnly && (unlisted || !filePlane(settings, names))) {
+            incomplete.push_back(names.uprightName);
         }
         if (!unlisted) writePlaneMapLines(maps, names, fontFileBase);
-    }
+        ++filed;
+    };
+    const ChainsOutcome outcome =
+        runToolChains(subfontChains(settings, encodingId, face, subfonts, planes, vertical),
+                      planesAtOnce(settings), filePlaneInTurn);
+    if (outcome.interrupted) endInterruptedPlanes(subfonts, filed, outcome.begun);
     return incomplete;
 }
 

@@ -18,6 +18,7 @@ struct RunSettings {
     bool unicode = false;  // -utf8: one subfont per Unicode block the font fills
     bool configOnly = false;
     bool verbose = false;
+    int planesAtOnce = 0;  // -j N; 0: one per processor the run may use
     std::string fontPath;
     std::string faceKey;
 };

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/interrupt-common.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -13,20 +12,27 @@ const char* removedOnInterrupt = nullptr;
 const char* interruptMessage = "";
 std::size_t interruptMessageLength = 0;
 
-void removeStepFile(const char* path) { unlink(path); }
+// Raised by the handlers, read by the main flow; deferring is set by the
+// main flow only.
+volatile sig_atomic_t interruptRaised = 0;
+volatile sig_atomic_t deferring = 0;
 
 // Only async-signal-safe calls: the signal may land anywhere, also inside
 // stdio. Output files are flushed per line, so _exit loses nothing written.
-void onInterrupt(int) {
+void endRun() {
     unlink(removedOnInterrupt);
-    removeInterruptedStepFiles(removeStepFile);
     ssize_t ignored = write(STDERR_FILENO, interruptMessage, interruptMessageLength);
     (void)ignored;
     _exit(2);
 }
 
-// Raised by onWatchedSignal, read by the main flow.
-volatile sig_atomic_t interruptRaised = 0;
+void onInterrupt(int) {
+    if (deferring != 0) {
+        interruptRaised = 1;
+        return;
+    }
+    endRun();
+}
 
 void onWatchedSignal(int) { interruptRaised = 1; }
 
@@ -39,10 +45,15 @@ void installInterruptHandler(const char* scratchFile, const char* message) {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    // A second Ctrl+C while the handler runs ends the process the default way.
+    // A second Ctrl+C while the handler runs, or while a deferring step
+    // stops, ends the process the default way.
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
 }
+
+void deferInterrupts(bool deferred) { deferring = deferred ? 1 : 0; }
+
+void endInterruptedRun() { endRun(); }
 
 void watchForInterrupt() {
     const int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP};

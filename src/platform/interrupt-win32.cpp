@@ -1,10 +1,7 @@
 #include "platform/interrupt-win32.h"
 
-#include <windows.h>
-
 #include <string>
 
-#include "platform/interrupt-common.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -15,21 +12,33 @@ namespace {
 const char* removedOnInterrupt = nullptr;
 std::string interruptMessage;
 
-void removeStepFile(const char* path) { DeleteFileA(path); }
+// Set by the console handler's thread or by the main flow, read by the
+// main flow; watching and the event are set by the main flow before any
+// handler reads them.
+volatile LONG interruptRaised = 0;
+volatile LONG deferring = 0;
+bool watching = false;
+HANDLE raisedEvent = nullptr;
+
+void raiseInterrupt() {
+    InterlockedExchange(&interruptRaised, 1);
+    if (raisedEvent != nullptr) SetEvent(raisedEvent);
+}
+
+bool isDeferring() { return InterlockedCompareExchange(&deferring, 0, 0) != 0; }
 
 BOOL WINAPI onInterrupt(DWORD event) {
     if (event != CTRL_C_EVENT) return FALSE;
-    endInterruptedRun();
+    if (!isDeferring()) endInterruptedRun();
+    // As on POSIX: a second Ctrl+C while the step stops ends the process.
+    SetConsoleCtrlHandler(onInterrupt, FALSE);
+    raiseInterrupt();
+    return TRUE;
 }
-
-// Set by the console handler's thread or by the main flow, read by the
-// main flow; watching is set once before the handler is installed.
-volatile LONG interruptRaised = 0;
-bool watching = false;
 
 BOOL WINAPI onWatchedEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    InterlockedExchange(&interruptRaised, 1);
+    raiseInterrupt();
     return TRUE;
 }
 
@@ -49,7 +58,6 @@ void endInterruptedRun() {
     static volatile LONG entered = 0;
     if (InterlockedExchange(&entered, 1) == 0) {
         DeleteFileA(removedOnInterrupt);
-        removeInterruptedStepFiles(removeStepFile);
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), interruptMessage.data(),
                   static_cast<DWORD>(interruptMessage.size()), &written, nullptr);
@@ -69,9 +77,16 @@ void installInterruptHandler(const char* scratchFile, const char* message) {
     SetConsoleCtrlHandler(onInterrupt, TRUE);
 }
 
+void deferInterrupts(bool deferred) {
+    if (deferred && raisedEvent == nullptr) raisedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    InterlockedExchange(&deferring, deferred ? 1 : 0);
+}
+
+HANDLE interruptRaisedEvent() { return raisedEvent; }
+
 void noteInterruptedCommand() {
-    if (!watching) endInterruptedRun();
-    InterlockedExchange(&interruptRaised, 1);
+    if (!watching && !isDeferring()) endInterruptedRun();
+    raiseInterrupt();
 }
 
 void watchForInterrupt() {

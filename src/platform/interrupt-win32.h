@@ -1,14 +1,16 @@
 #pragma once
 
-// Shared by the Win32 bodies only.
+#include <windows.h>
 
-// The three effects of Ctrl+C (scratch file removed, message, exit
-// status 2), from the console handler or from the main flow when it sees a
-// command that Ctrl+C ended, whichever comes first.
-[[noreturn]] void endInterruptedRun();
+// Shared by the Win32 bodies only.
 
 // A command ended with the status Ctrl+C gives. With the handler of
 // installInterruptHandler, the run ends as endInterruptedRun ends it; while
-// watchForInterrupt watches, the flag is raised for the main flow, which
-// may get the command's status before the handler's thread has run.
+// watchForInterrupt watches or deferInterrupts defers, the flag is raised
+// for the main flow, which may get the command's status before the
+// handler's thread has run.
 void noteInterruptedCommand();
+
+// Set once the flag is raised while interrupts are deferred, for a main
+// flow that waits on other handles too; made by deferInterrupts.
+HANDLE interruptRaisedEvent();

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Installs the Ctrl+C handler. On Ctrl+C it removes the scratch file,
 // writes the message to standard error (as a text stream would: on Windows
 // with CR LF line ends) and ends the process with status 2. Both texts must
@@ -12,12 +9,15 @@
 // their writers, so nothing written before the interrupt is lost.
 void installInterruptHandler(const char* scratchFile, const char* message);
 
-// The files the step in progress makes, removed too when an interrupt
-// ends the run through that handler, so that a step cut short leaves none
-// of them half made; an empty list when no such step runs. A path too
-// long to keep (more than a few hundred bytes) is left alone rather than
-// cut, and only the first few paths are kept.
-void setInterruptedStepFiles(const std::vector<std::string>& paths);
+// For a step that stops its own work first (the tool chains of
+// tool_chains.h): while deferred, that handler only raises the flag of
+// interruptRequested, and the program ends the run with endInterruptedRun
+// once the step has stopped. The default handling is back in force from
+// the first interrupt on, as with the handler.
+void deferInterrupts(bool deferred);
+
+// What the handler does: the scratch file removed, the message, status 2.
+[[noreturn]] void endInterruptedRun();
 
 // For a program that cleans up after itself instead: an interrupt only
 // raises a flag, which the program reads between its steps and then ends in

@@ -1,5 +1,8 @@
+#include "platform/shell-posix.h"
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/shell.h"
 
 extern char** environ;
 
@@ -24,10 +26,10 @@ bool isPlainForShell(char c) {
 
 // Where a tool could not be started, the message the shell gave: the
 // tool's name, then what went wrong.
-void reportNotStarted(const std::string& program, int errorNumber) {
+std::string notStartedMessage(const std::string& program, int errorNumber) {
     // The search over PATH ends in ENOENT when no entry held the program.
     const char* reason = errorNumber == ENOENT ? "not found" : std::strerror(errorNumber);
-    writeToStandardError(messageAbout(program, reason));
+    return messageAbout(program, reason);
 }
 
 // A command whose output was closed without waiting (the probe's ftdump)
@@ -79,7 +81,8 @@ struct ChildPlan {
     int standardError = -1;   // dup2'ed onto descriptor 2; -1: inherited
     bool errorToOutput = false;
     int closeInChild = -1;
-    sigset_t signalMask;  // ours, restored in the child before exec
+    sigset_t signalMask;  // the tool's, set in the child before exec
+    pid_t parent = 0;     // set where the tool ends with us
 };
 
 // The signals a program here may catch: SIGINT always, SIGTERM and SIGHUP
@@ -124,6 +127,13 @@ bool isSearchFailure(int error) {
         startError = errno;
         _exit(127);
     }
+    // Linux's own guard: whatever way we end, the tool goes with us; a parent
+    // gone before the guard was set is caught by the check.
+    if (plan.parent != 0 && prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        startError = errno;
+        _exit(127);
+    }
+    if (plan.parent != 0 && getppid() != plan.parent) _exit(127);
     if (plan.closeInChild >= 0 && plan.closeInChild != STDOUT_FILENO) close(plan.closeInChild);
     sigprocmask(SIG_SETMASK, &plan.signalMask, nullptr);
     int error = ENOENT;
@@ -147,8 +157,8 @@ bool isSearchFailure(int error) {
 // our page tables; posix_spawnp visits every signal's disposition and maps a
 // stack of its own for each start. The child stays in our process group, so
 // the terminal's Ctrl+C reaches it too.
-bool spawnTool(const ToolCommand& command, int standardOutput, int standardError, int closeInChild,
-               pid_t& pid) {
+bool spawnTool(const ToolCommand& command, const ToolStart& start, pid_t& pid,
+               std::string& complaint) {
     if (command.words.empty()) return false;
     reapEndedCommands();
     std::vector<std::string> words = command.words;
@@ -157,54 +167,32 @@ bool spawnTool(const ToolCommand& command, int standardOutput, int standardError
     for (std::string& word : words) plan.argv.push_back(word.data());
     plan.argv.push_back(nullptr);
     for (const std::string& place : places) plan.places.push_back(place.c_str());
-    plan.standardOutput = standardOutput;
-    plan.standardError = standardError;
-    plan.errorToOutput = command.errorToOutput;
-    plan.closeInChild = closeInChild;
+    plan.standardOutput = start.standardOutput;
+    plan.standardError = start.standardError;
+    plan.errorToOutput = start.errorToOutput;
+    plan.closeInChild = start.closeInChild;
+    if (start.endsWithUs) plan.parent = getpid();
     sigset_t all;
+    sigset_t ours;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &plan.signalMask);
+    sigprocmask(SIG_BLOCK, &all, &ours);
+    plan.signalMask = start.signalMask != nullptr ? *start.signalMask : ours;
     volatile int startError = 0;
     pid = vfork();
     if (pid == 0) startInChild(plan, startError);
     int error = pid < 0 ? errno : startError;
-    sigprocmask(SIG_SETMASK, &plan.signalMask, nullptr);
+    sigprocmask(SIG_SETMASK, &ours, nullptr);
     if (pid > 0 && error != 0) waitForChild(pid);
-    if (error != 0) reportNotStarted(command.words[0], error);
+    if (error != 0) complaint = notStartedMessage(command.words[0], error);
     return error == 0;
 }
 
 // The shell opens "> FILE" before it looks for the tool: the file is
 // created or truncated also when the tool then can't be started.
-int openOutputFile(const std::string& path) {
+int openRedirectedFile(const std::string& path, std::string& complaint) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) writeToStandardError(messageAbout("cannot create " + path, std::strerror(errno)));
+    if (fd < 0) complaint = messageAbout("cannot create " + path, std::strerror(errno));
     return fd;
-}
-
-// The files of the command's redirections, opened as the shell opens them;
-// -1 where there is none.
-struct Redirections {
-    int output = -1;
-    int error = -1;
-};
-
-bool openRedirections(const ToolCommand& command, bool withOutput, Redirections& opened) {
-    if (withOutput && !command.outputFile.empty()) {
-        opened.output = openOutputFile(command.outputFile);
-        if (opened.output < 0) return false;
-    }
-    if (!command.errorFile.empty()) {
-        opened.error = openOutputFile(command.errorFile);
-        if (opened.error < 0) return false;
-    }
-    return true;
-}
-
-void closeRedirections(Redirections& opened) {
-    if (opened.output >= 0) close(opened.output);
-    if (opened.error >= 0) close(opened.error);
-    opened = Redirections{};
 }
 
 // A pipe whose reading end the tools do not inherit: were a tool to hold
@@ -218,6 +206,30 @@ bool makeOutputPipe(int ends[2]) {
 }
 
 }  // namespace
+
+bool startTool(const ToolCommand& command, const ToolStart& start, pid_t& pid,
+               std::string& complaint) {
+    return spawnTool(command, start, pid, complaint);
+}
+
+bool openRedirections(const ToolCommand& command, bool withOutput, Redirections& opened,
+                      std::string& complaint) {
+    if (withOutput && !command.outputFile.empty()) {
+        opened.output = openRedirectedFile(command.outputFile, complaint);
+        if (opened.output < 0) return false;
+    }
+    if (!command.errorFile.empty()) {
+        opened.error = openRedirectedFile(command.errorFile, complaint);
+        if (opened.error < 0) return false;
+    }
+    return true;
+}
+
+void closeRedirections(Redirections& opened) {
+    if (opened.output >= 0) close(opened.output);
+    if (opened.error >= 0) close(opened.error);
+    opened = Redirections{};
+}
 
 std::string quoteCommandValue(const std::string& value) {
     bool plain = true;
@@ -234,29 +246,53 @@ std::string quoteCommandValue(const std::string& value) {
     return quoted + "'";
 }
 
+namespace {
+
+// A tool that can't be started costs its command only: the shell's line
+// about it, and the status -1.
+void sayWhy(const std::string& complaint) {
+    if (!complaint.empty()) writeToStandardError(complaint);
+}
+
+// Starts the command with its standard output on the pipe's writing end,
+// which only the tool keeps.
+bool startOnPipe(const ToolCommand& command, int ends[2], pid_t& pid) {
+    Redirections opened;
+    std::string complaint;
+    ToolStart start;
+    start.standardOutput = ends[1];
+    start.closeInChild = ends[1];
+    bool started = openRedirections(command, false, opened, complaint);
+    start.standardError = opened.error;
+    started = started && startTool(command, start, pid, complaint);
+    closeRedirections(opened);
+    close(ends[1]);
+    sayWhy(complaint);
+    return started;
+}
+
+}  // namespace
+
 int runShellCommand(const ToolCommand& command) {
     Redirections opened;
-    if (!openRedirections(command, true, opened)) {
-        closeRedirections(opened);
-        return -1;
-    }
+    std::string complaint;
     pid_t pid = 0;
-    bool started = spawnTool(command, opened.output, opened.error, -1, pid);
+    bool started = openRedirections(command, true, opened, complaint);
+    ToolStart start;
+    start.standardOutput = opened.output;
+    start.standardError = opened.error;
+    started = started && startTool(command, start, pid, complaint);
     closeRedirections(opened);
+    sayWhy(complaint);
     return started ? waitForChild(pid) : -1;
 }
 
 bool openCommandOutput(const ToolCommand& command, CommandOutput& output) {
     int ends[2];
     if (!makeOutputPipe(ends)) return false;
-    Redirections opened;
     // A tool that can't be started leaves the pipe empty, as the shell did.
     pid_t pid = 0;
-    if (openRedirections(command, false, opened)) {
-        spawnTool(command, ends[1], opened.error, ends[1], pid);
-    }
-    closeRedirections(opened);
-    close(ends[1]);
+    startOnPipe(command, ends, pid);
     output.stream = fdopen(ends[0], "r");
     if (output.stream == nullptr) {
         close(ends[0]);
@@ -276,12 +312,8 @@ int runForOutput(const ToolCommand& command, std::string& output) {
     output.clear();
     int ends[2];
     if (!makeOutputPipe(ends)) return -1;
-    Redirections opened;
     pid_t pid = 0;
-    bool started = openRedirections(command, false, opened) &&
-                   spawnTool(command, ends[1], opened.error, ends[1], pid);
-    closeRedirections(opened);
-    close(ends[1]);
+    bool started = startOnPipe(command, ends, pid);
     char piece[4096];
     for (;;) {
         ssize_t got = read(ends[0], piece, sizeof piece);

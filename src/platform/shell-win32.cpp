@@ -1,6 +1,7 @@
+#include "platform/shell-win32.h"
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -130,8 +131,12 @@ HANDLE inheritable(HANDLE handle) {
     return handle;
 }
 
-bool startProgram(const std::string& program, const std::string& arguments, HANDLE standardOutput,
-                  PROCESS_INFORMATION& started) {
+HANDLE ownOrGiven(HANDLE given, DWORD own) {
+    return inheritable(given != nullptr ? given : GetStdHandle(own));
+}
+
+bool startProgram(const std::string& program, const std::string& arguments,
+                  const InterpreterStart& start, PROCESS_INFORMATION& started) {
     // Windows paths can't hold '"', so plain quotes keep a program path with
     // blanks together as the interpreter's own argv[0].
     std::string line = "\"" + program + "\"" + arguments;
@@ -140,20 +145,21 @@ bool startProgram(const std::string& program, const std::string& arguments, HAND
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = inheritable(GetStdHandle(STD_INPUT_HANDLE));
-    startup.hStdOutput = standardOutput;
-    startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+    startup.hStdOutput = ownOrGiven(start.standardOutput, STD_OUTPUT_HANDLE);
+    startup.hStdError = ownOrGiven(start.standardError, STD_ERROR_HANDLE);
     ZeroMemory(&started, sizeof started);
-    return CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &started) != 0;
+    return CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, start.flags,
+                          nullptr, nullptr, &startup, &started) != 0;
 }
 
-// tried names the interpreter that was started or tried last.
-bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
+}  // namespace
+
+bool startInterpreter(const std::string& commandLine, const InterpreterStart& start,
                       PROCESS_INFORMATION& started, std::string& tried) {
     const std::string arguments = interpreterArguments(commandLine);
     tried = environmentValue("COMSPEC");
     if (!tried.empty()) {
-        if (startProgram(tried, arguments, standardOutput, started)) return true;
+        if (startProgram(tried, arguments, start, started)) return true;
         if (!isUnusableProgram(GetLastError())) return false;
     }
     tried = findOnSearchPath("cmd.exe");
@@ -162,8 +168,10 @@ bool startInterpreter(const std::string& commandLine, HANDLE standardOutput,
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    return startProgram(tried, arguments, standardOutput, started);
+    return startProgram(tried, arguments, start, started);
 }
+
+namespace {
 
 std::string systemMessage(DWORD error) {
     char* text = nullptr;
@@ -177,13 +185,11 @@ std::string systemMessage(DWORD error) {
     return message;
 }
 
-// cmd.exe names a tool it can't find or start itself; what it can't report
-// is its own start, as for a line past the 32,767 characters Windows takes.
-void reportUnstartedInterpreter(const std::string& interpreter, DWORD error) {
-    writeToStandardError(messageAbout(interpreter, systemMessage(error)));
-}
-
 }  // namespace
+
+std::string interpreterNotStartedMessage(const std::string& interpreter, DWORD error) {
+    return messageAbout(interpreter, systemMessage(error));
+}
 
 std::string quoteCommandValue(const std::string& value) {
     return needsQuoting(value) ? quoteForInterpreter(value) : value;
@@ -194,9 +200,8 @@ namespace {
 int runThroughInterpreter(const std::string& commandLine) {
     PROCESS_INFORMATION started;
     std::string interpreter;
-    if (!startInterpreter(commandLine, inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), started,
-                          interpreter)) {
-        reportUnstartedInterpreter(interpreter, GetLastError());
+    if (!startInterpreter(commandLine, InterpreterStart{}, started, interpreter)) {
+        writeToStandardError(interpreterNotStartedMessage(interpreter, GetLastError()));
         return -1;
     }
     CloseHandle(started.hThread);
@@ -231,7 +236,9 @@ bool startWithOutputPipe(const std::string& commandLine, HANDLE& readEnd,
         CloseHandle(writeEnd);
         return false;
     }
-    bool running = startInterpreter(commandLine, writeEnd, started, interpreter);
+    InterpreterStart start;
+    start.standardOutput = writeEnd;
+    bool running = startInterpreter(commandLine, start, started, interpreter);
     // Only the child may keep the writing end, or the output never ends.
     // The start's error outlives the closing for the caller's report.
     DWORD error = GetLastError();
@@ -282,7 +289,7 @@ int runForOutput(const ToolCommand& command, std::string& output) {
     PROCESS_INFORMATION started;
     std::string interpreter;
     if (!startWithOutputPipe(command.line, readEnd, started, interpreter)) {
-        reportUnstartedInterpreter(interpreter, GetLastError());
+        writeToStandardError(interpreterNotStartedMessage(interpreter, GetLastError()));
         return -1;
     }
     CloseHandle(started.hThread);

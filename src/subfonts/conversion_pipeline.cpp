@@ -6,69 +6,57 @@
 #include "common/run_layout.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
-#include "platform/shell.h"
 #include "subfonts/output_tree.h"
 
 namespace {
 
 // With verbose on, an echoed tool's command line is shown as the
 // interpreter gets it.
-void runTool(const RunSettings& settings, bool echoed, const std::string& commandTemplate,
-             const std::vector<std::string>& values) {
-    ToolCommand command = composeToolCommand(commandTemplate, values);
-    if (echoed && settings.verbose) writeToStandardError(command.line + "\n");
-    runShellCommand(command);
+ChainCommand toolCommand(const RunSettings& settings, bool echoed,
+                         const std::string& commandTemplate,
+                         const std::vector<std::string>& values) {
+    ChainCommand command;
+    command.command = composeToolCommand(commandTemplate, values);
+    if (echoed && settings.verbose) command.shownBefore = command.command.line + "\n";
+    return command;
 }
 
 // The Unicode blocks are numbered past every UniqueID range a face has in
 // the face definitions (the id plus a GB plane number), so their subfonts
 // carry none rather than one that another font may hold.
-void runTtf2pfb(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                const SubfontNames& names, int fontFace) {
+ChainCommand ttf2pfbCommand(const RunSettings& settings, EncodingId encodingId,
+                            const FaceRecord& face, const SubfontNames& names, int fontFace) {
     const std::string eid = std::to_string(static_cast<int>(encodingId));
     const std::string plane = std::to_string(names.planeNumber);
     if (names.vertical) {
         // Its forms come from the whole code space, no UniqueID range has
         // room for it.
-        runTool(settings, true,
-                "ttf2pfb -a -pid 3 -eid %d %s -force %s \t-vertical %s -face %d -f %s %s -o %s.ps",
-                {eid, ttf2pfbGbkOption(settings), ttf2pfbForce(settings),
-                 ttf2pfbCompactOption(settings), std::to_string(fontFace),
-                 postScriptFamily(settings, face), settings.fontPath, names.uprightName});
-        return;
+        return toolCommand(
+            settings, true,
+            "ttf2pfb -a -pid 3 -eid %d %s -force %s \t-vertical %s -face %d -f %s %s -o %s.ps",
+            {eid, ttf2pfbGbkOption(settings), ttf2pfbForce(settings),
+             ttf2pfbCompactOption(settings), std::to_string(fontFace),
+             postScriptFamily(settings, face), settings.fontPath, names.uprightName});
     }
     if (settings.unicode) {
-        runTool(settings, true,
-                "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -face %d -f %s %s -o %s.ps",
-                {eid, plane, std::to_string(fontFace), postScriptFamily(settings, face),
-                 settings.fontPath, names.uprightName});
-        return;
+        return toolCommand(
+            settings, true,
+            "ttf2pfb -a -pid 3 -eid %d -force Unicode \t-plane %d -face %d -f %s %s -o %s.ps",
+            {eid, plane, std::to_string(fontFace), postScriptFamily(settings, face),
+             settings.fontPath, names.uprightName});
     }
-    runTool(
+    return toolCommand(
         settings, true,
         "ttf2pfb -a -pid 3 -eid %d %s -force UGBK \t-plane %d %s -uid %d -f %s %s -o %s.ps",
-        {eid, ttf2pfbGbkOption(settings), plane, ttf2pfbCompactOption(settings), std::to_string(face.uid),
-         postScriptFamily(settings, face), settings.fontPath, names.uprightName});
-}
-
-void makeType1Font(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                   const SubfontNames& names, int fontFace) {
-    runTtf2pfb(settings, encodingId, face, names, fontFace);
-    runTool(settings, true, "t1asm -b %s.ps > %s.pfb", {names.uprightName, names.uprightName});
-    removeFile(names.uprightName + ".ps");
-    runTool(settings, false, "type1afm %s.pfb", {names.uprightName});
+        {eid, ttf2pfbGbkOption(settings), plane, ttf2pfbCompactOption(settings),
+         std::to_string(face.uid), postScriptFamily(settings, face), settings.fontPath,
+         names.uprightName});
 }
 
 void recordInScratchFontMap(const SubfontNames& names) {
     OutputFile fontMap = openOutputFile(kScratchFontMap, OpenMode::append);
     writeOutput(fontMap, "/" + names.postScriptName + " (" + names.uprightName + ".pfb) ;\n");
     closeOutputFile(fontMap);
-}
-
-void makeTexMetrics(const RunSettings& settings, const SubfontNames& names) {
-    runTool(settings, true, "afm2tfm %s.afm", {names.uprightName});
-    runTool(settings, true, std::string("afm2tfm %s.afm -s ") + kSlantFactor + " %s.tfm",
-            {names.uprightName, names.slantedName});
 }
 
 struct ChainTool {
@@ -96,11 +84,24 @@ std::string missingToolsReport() {
     return report;
 }
 
-bool convertPlane(const RunSettings& settings, EncodingId encodingId, const FaceRecord& face,
-                  const SubfontNames& names, int fontFace) {
-    makeType1Font(settings, encodingId, face, names, fontFace);
+std::vector<ChainCommand> planeCommands(const RunSettings& settings, EncodingId encodingId,
+                                        const FaceRecord& face, const SubfontNames& names,
+                                        int fontFace) {
+    const std::string& upright = names.uprightName;
+    std::vector<ChainCommand> commands;
+    commands.push_back(ttf2pfbCommand(settings, encodingId, face, names, fontFace));
+    commands.push_back(toolCommand(settings, true, "t1asm -b %s.ps > %s.pfb", {upright, upright}));
+    commands.back().removedAfter.push_back(upright + ".ps");
+    commands.push_back(toolCommand(settings, false, "type1afm %s.pfb", {upright}));
+    commands.push_back(toolCommand(settings, true, "afm2tfm %s.afm", {upright}));
+    commands.push_back(toolCommand(settings, true,
+                                   std::string("afm2tfm %s.afm -s ") + kSlantFactor + " %s.tfm",
+                                   {upright, names.slantedName}));
+    return commands;
+}
+
+bool filePlane(const RunSettings& settings, const SubfontNames& names) {
     recordInScratchFontMap(names);
-    makeTexMetrics(settings, names);
     return installPlaneFiles(familyName(settings), names);
 }
 

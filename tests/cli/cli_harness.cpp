@@ -13,9 +13,12 @@
 
 namespace {
 
-// Shared by the fakes: log the call with every argument in brackets.
+// Shared by the fakes: log the call with every argument in brackets, in
+// one write, so that the lines of fakes running side by side stay whole;
+// then take FAKE_DELAY seconds, when told to, as a real tool takes a while.
 const char* const kLogCall =
-    R"(log() { printf '%s' "$1" >> "$HZ_SANDBOX/tools.log"; shift; for a in "$@"; do printf ' [%s]' "$a" >> "$HZ_SANDBOX/tools.log"; done; printf '\n' >> "$HZ_SANDBOX/tools.log"; }
+    R"(log() { line=$1; shift; for a in "$@"; do line="$line [$a]"; done; printf '%s\n' "$line" >> "$HZ_SANDBOX/tools.log"; [ -z "$FAKE_DELAY" ] || sleep "$FAKE_DELAY"; }
+say() { [ -z "$FAKE_SAY" ] || { printf '%s on standard output\n' "$1"; printf '%s on standard error\n' "$1" >&2; }; }
 )";
 
 const char* const kFtdump = R"(log ftdump "$@"
@@ -54,7 +57,12 @@ embox 880 -120
 fi
 plane=; out=
 while [ $# -gt 0 ]; do case "$1" in -plane) plane=$2; shift;; -vertical) plane=v;; -o) out=$2; shift;; esac; shift; done
-if [ "$plane" = "$FAKE_HANG_PLANE" ]; then : > "$HZ_SANDBOX/hang.marker"; exec sleep 30; fi
+# Held up at this plane until a SIGINT, which it notes.
+if [ "$plane" = "$FAKE_HANG_PLANE" ]; then
+    trap 'kill $! 2>/dev/null; : > "$HZ_SANDBOX/hang.interrupted"; exit 130' INT
+    : > "$HZ_SANDBOX/hang.marker"; sleep 30 & wait; exit 0
+fi
+say "ttf2pfb $plane"
 # At this plane: release a lingering ftdump and wait until it has ended
 # (gone, or a zombie waiting to be reaped).
 if [ "$plane" = "$FAKE_RELEASE_PLANE" ]; then
@@ -76,15 +84,18 @@ printf '/enc [ ] def\n' > "${out%.ps}.enc"
 )sh";
 
 const char* const kT1asm = R"(log t1asm "$@"
+say "t1asm $2"
 cat "$2"
 )";
 
 const char* const kType1afm = R"(log type1afm "$@"
+say "type1afm $1"
 [ -s "$1" ] && printf 'StartFontMetrics 2.0\n' > "${1%.pfb}.afm"
 exit 0
 )";
 
 const char* const kAfm2tfm = R"(log afm2tfm "$@"
+say "afm2tfm $*"
 [ -s "$1" ] || exit 1
 # Told to hang at the slanted metrics of one subfont (the .afm's name):
 # the plane's other files are made by then.
@@ -199,9 +210,43 @@ RunResult runHzplanes(const Sandbox& box, const std::vector<std::string>& argume
     return finishHzplanes(box, startHzplanes(box, arguments, options));
 }
 
+std::string linesWith(const std::string& text, const std::string& piece) {
+    std::string found;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        if (line.find(piece) != std::string::npos) found += line;
+        at = end;
+    }
+    return found;
+}
+
 bool waitForFile(const Sandbox& box, const std::string& path) {
     for (int i = 0; i < 2000; ++i) {
         if (exists(box.dir + "/" + path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::map<std::string, std::string> filesOf(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string path = entry.path().string().substr(dir.size() + 1);
+        files[path] = entry.is_regular_file() ? readFile(entry.path().string()) : "(folder)";
+    }
+    return files;
+}
+
+bool waitForContent(const Sandbox& box, const std::string& path, const std::string& content,
+                    const std::function<bool(const std::string&)>& check) {
+    for (int i = 0; i < 2000; ++i) {
+        const std::string file = box.dir + "/" + path;
+        if (exists(file)) {
+            const std::string now = readFile(file);
+            if (check ? check(now) : now == content) return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

@@ -90,9 +90,14 @@ TEST(IncompleteSubfonts, AFullRunThatMadeNoFontIsNoSuccess) {
     const std::string ending =
         "[81]\n! 1 of 81 subfonts incomplete: gbsonga5\nhzplanes: gbsong: no .fd written: ";
     EXPECT_NE(r.err.find(ending), std::string::npos) << r.err;
-    // Every phase still ran.
+    // Every phase still ran, and every other plane was made.
     EXPECT_TRUE(exists(box.dir + "/ttfonts.map"));
     EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 162);
+    std::map<std::string, std::string> fonts = filesOf(box.dir + "/fonts/type1/chinese/gbsong");
+    EXPECT_EQ(fonts.size(), 81u);
+    for (const auto& [name, content] : fonts) {
+        EXPECT_EQ(content.empty(), name == "gbsonga5.pfb") << name;
+    }
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "cli_harness.h"
 
 namespace {
@@ -14,16 +16,15 @@ TEST(FullRun, RunsTheToolChainPerPlaneAndFilesTheResults) {
     writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");
     RunResult r = runHzplanes(box, {"simsun.ttf", "song"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(firstLines(readFile(box.dir + "/tools.log"), 7),
-              "ftdump [simsun.ttf]\n"
+    const std::string log = readFile(box.dir + "/tools.log");
+    EXPECT_EQ(firstLines(log, 1), "ftdump [simsun.ttf]\n");
+    EXPECT_EQ(linesWith(log, "gbsonga1."),
               "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [161] [-uid] [77] [-f] "
               "[SongPSGB] [simsun.ttf] [-o] [gbsonga1.ps]\n"
               "t1asm [-b] [gbsonga1.ps]\n"
               "type1afm [gbsonga1.pfb]\n"
               "afm2tfm [gbsonga1.afm]\n"
-              "afm2tfm [gbsonga1.afm] [-s] [.167] [gbsongsla1.tfm]\n"
-              "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [162] [-uid] [77] [-f] "
-              "[SongPSGB] [simsun.ttf] [-o] [gbsonga2.ps]\n");
+              "afm2tfm [gbsonga1.afm] [-s] [.167] [gbsongsla1.tfm]\n");
     EXPECT_EQ(countLines(readFile(box.dir + "/tools.log")), 1 + 81 * 5);
     for (const char* file :
          {"fonts/afm/chinese/gbsong/gbsonga1.afm", "fonts/tfm/chinese/gbsong/gbsonga1.tfm",
@@ -59,13 +60,16 @@ TEST(Probe, FtdumpThatEndsDuringTheRunIsReaped) {
     linger.environment["FAKE_LINGER"] = "1";
     linger.environment["FAKE_RELEASE_PLANE"] = "162";
     linger.environment["FAKE_ZOMBIE_PLANE"] = "164";
-    RunResult r = runHzplanes(box, {"simsun.ttf", "song"}, linger);
+    // One plane at a time: plane 164's look comes after plane 162's end.
+    RunResult r = runHzplanes(box, {"-j", "1", "simsun.ttf", "song"}, linger);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(exists(box.dir + "/ftdump.gone"));
     EXPECT_TRUE(exists(box.dir + "/zombies.checked"));
     EXPECT_FALSE(exists(box.dir + "/zombies.txt")) << readFile(box.dir + "/zombies.txt");
 }
 
+// Its lines come in plane order, each once the planes before it are filed:
+// with plane 164 held up, the planes after it finish but stay out.
 TEST(FullRun, ScratchFontMapGrowsDuringTheRunAfterLeftoverLines) {
     Sandbox box = makeSandbox();
     writeFile(box.dir + "/cjk.Fontmap", "/Old (old.pfb) ;\n");
@@ -73,9 +77,14 @@ TEST(FullRun, ScratchFontMapGrowsDuringTheRunAfterLeftoverLines) {
     hang.environment["FAKE_HANG_PLANE"] = "164";
     int pid = startHzplanes(box, {"simsun.ttf", "song"}, hang);
     ASSERT_TRUE(waitForFile(box, "hang.marker"));
-    EXPECT_EQ(readFile(box.dir + "/cjk.Fontmap"),
-              "/Old (old.pfb) ;\n/SongPSGBa1 (gbsonga1.pfb) ;\n/SongPSGBa2 (gbsonga2.pfb) ;\n"
-              "/SongPSGBa3 (gbsonga3.pfb) ;\n");
+    const std::string filed =
+        "/Old (old.pfb) ;\n/SongPSGBa1 (gbsonga1.pfb) ;\n/SongPSGBa2 (gbsonga2.pfb) ;\n"
+        "/SongPSGBa3 (gbsonga3.pfb) ;\n";
+    EXPECT_TRUE(waitForContent(box, "cjk.Fontmap", filed)) << readFile(box.dir + "/cjk.Fontmap");
+    EXPECT_TRUE(waitForContent(box, "tools.log", "", [](const std::string& log) {
+        return countLines(linesWith(log, "] [-s] [.167] [")) == 80;
+    }));
+    EXPECT_EQ(readFile(box.dir + "/cjk.Fontmap"), filed);
     kill(-pid, SIGTERM);
     finishHzplanes(box, pid);
 }
@@ -120,6 +129,64 @@ TEST(FullRun, SecondRunReplacesInstalledFiles) {
     EXPECT_EQ(readFile(box.dir + "/fonts/type1/chinese/gbsong/gbsong07.pfb"), "font 7\n");
 }
 
+// The lines of the text in sorted order: the same calls, whatever order the
+// planes' tools ran in.
+std::string sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) sorted += line;
+    return sorted;
+}
+
+// Side by side, a run gives exactly what a run of one plane at a time
+// gives: every file, the status and both streams, with the tools' own
+// lines in them, also where a plane's tool fails.
+TEST(SideBySide, GivesExactlyWhatOneAtATimeGives) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> environment;
+    };
+    const Case cases[] = {
+        {"GBK", {"-v", "-c", "-gbk", "simsun.ttf", "song"}, {}},
+        {"Unicode with a vertical subfont",
+         {"-v", "-utf8", "simsun.ttf", "song"},
+         {{"FAKE_REPORT", "Windows Unicode\n"},
+          {"FAKE_VERTICAL", "face 0\nembox 880 -120\n48 1 3001 gsub\n"}}},
+        {"a plane whose ttf2pfb fails", {"-v", "simsun.ttf", "song"}, {{"FAKE_FAIL_PLANE", "165"}}},
+        {"config only", {"-f", "-c", "simsun.ttf", "song"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.environment = c.environment;
+        options.environment["FAKE_SAY"] = "1";
+        Sandbox sideBySide = makeSandbox();
+        Sandbox oneAtATime = makeSandbox();
+        std::vector<std::string> alone = c.args;
+        alone.insert(alone.begin(), {"-j", "1"});
+        RunResult side = runHzplanes(sideBySide, c.args, options);
+        RunResult single = runHzplanes(oneAtATime, alone, options);
+        EXPECT_EQ(side.exitStatus, single.exitStatus);
+        EXPECT_EQ(side.out, single.out);
+        EXPECT_EQ(side.err, single.err);
+        std::map<std::string, std::string> sideFiles = filesOf(sideBySide.dir);
+        std::map<std::string, std::string> singleFiles = filesOf(oneAtATime.dir);
+        EXPECT_EQ(sortedLines(sideFiles["tools.log"]), sortedLines(singleFiles["tools.log"]));
+        sideFiles.erase("tools.log");
+        singleFiles.erase("tools.log");
+        EXPECT_EQ(sideFiles, singleFiles);
+        EXPECT_GT(sideFiles.size(), 10u);
+    }
+}
+
 // Values with characters the shell would act on reach each tool as one
 // argument, and nothing in them runs. The line break stands in a folder's
 // name: in the font file's own name, which the maps carry, it is refused.
@@ -134,16 +201,17 @@ TEST(Quoting, FontPathAndFaceKeyStayOneArgumentEach) {
     RunResult r = runHzplanes(box, {"-c", fontPath, faceKey});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     std::string log = readFile(box.dir + "/tools.log");
+    // The probe and the listing come before every plane's tools.
     EXPECT_EQ(
-        log.substr(0, log.find("t1asm")),
+        log.substr(0, log.find("ttf2pfb [-a]")),
         "ftdump [" + fontPath +
             "]\n"
             "ttf2pfb [-list-vertical] [-pid] [3] [-eid] [3] [-force] [UGBK] [-c] [-face] [0] [" +
-            fontPath +
-            "]\n"
-            "ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] [-uid] [77] [-f] "
-            "[PS$(x)GB] [" +
-            fontPath + "] [-o] [gb" + faceKey + "01.ps]\n");
+            fontPath + "]\n");
+    EXPECT_NE(log.find("ttf2pfb [-a] [-pid] [3] [-eid] [3] [-force] [UGBK] [-plane] [1] [-c] "
+                       "[-uid] [77] [-f] [PS$(x)GB] [" +
+                       fontPath + "] [-o] [gb" + faceKey + "01.ps]\n"),
+              std::string::npos);
     EXPECT_NE(
         log.find("afm2tfm [gb" + faceKey + "01.afm] [-s] [.167] [gb" + faceKey + "sl01.tfm]\n"),
         std::string::npos);

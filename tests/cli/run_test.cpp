@@ -42,11 +42,28 @@ bool onlyTheInputsExist(const Sandbox& box) {
            !exists(box.dir + "/tools.log.unexpected");
 }
 
+// -j wants a whole number from 1 on, in the next argument or joined to it.
 TEST(Usage, WrongArgumentListsPrintTheUsageTextAndFail) {
     Sandbox box = makeSandbox();
-    for (const std::vector<std::string>& args : {std::vector<std::string>{},
-                                                 {"-c", "-v", "-f", "-t", "-gbk", "x"},
-                                                 {"simsun.ttf", "song", "extra", "-v"}}) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"-c", "-v", "-f", "-t", "-gbk", "x"},
+        {"simsun.ttf", "song", "extra", "-v"},
+        {"-j", "2"},
+        {"-j", "0", "simsun.ttf", "song"},
+        {"-j0", "simsun.ttf", "song"},
+        {"-j", "-2", "simsun.ttf", "song"},
+        {"-j-2", "simsun.ttf", "song"},
+        {"-j", "+2", "simsun.ttf", "song"},
+        {"-j", "", "simsun.ttf", "song"},
+        {"-j", "x", "simsun.ttf", "song"},
+        {"-jx", "simsun.ttf", "song"},
+        {"-j", "4x", "simsun.ttf", "song"},
+        {"-j", "2.5", "simsun.ttf", "song"},
+        {"simsun.ttf", "song", "-j"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
         RunResult r = runHzplanes(box, args);
         EXPECT_EQ(r.exitStatus, 255);
         EXPECT_EQ(r.out, usageText());
@@ -54,6 +71,19 @@ TEST(Usage, WrongArgumentListsPrintTheUsageTextAndFail) {
     }
     EXPECT_TRUE(onlyTheInputsExist(box));
     EXPECT_FALSE(exists(box.dir + "/tools.log"));
+}
+
+// -j and its number come besides the five other arguments at most.
+TEST(Usage, PlanesAtOnceInEitherForm) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-j", "3", "-c", "-v", "-f", "simsun.ttf", "song"},
+          {"-c", "-f", "-j1", "simsun.ttf", "song", "-j", "99999999999999999999"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Sandbox box = makeSandbox();
+        RunResult r = runHzplanes(box, args);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 70);
+    }
 }
 
 TEST(EarlyStops, EachMessageComesBeforeAnythingIsCreated) {

@@ -60,14 +60,13 @@ TEST(UnicodeRun, ConvertsEachBlockUnderItsOwnFontNames) {
     EXPECT_EQ(countLines(log), 3 + 3 * 5);
     // Block 020b is number 523, from the face the listing named; a Unicode
     // subfont carries no UniqueID.
-    EXPECT_NE(log.find("ttf2pfb [-a] [-pid] [3] [-eid] [1] [-force] [Unicode] [-plane] [523] "
-                       "[-face] [0] [-f] [SongPSUni] [simsun.ttf] [-o] [unisong020b.ps]\n"
-                       "t1asm [-b] [unisong020b.ps]\n"
-                       "type1afm [unisong020b.pfb]\n"
-                       "afm2tfm [unisong020b.afm]\n"
-                       "afm2tfm [unisong020b.afm] [-s] [.167] [unisongsl020b.tfm]\n"),
-              std::string::npos)
-        << log;
+    EXPECT_EQ(linesWith(log, "unisong020b."),
+              "ttf2pfb [-a] [-pid] [3] [-eid] [1] [-force] [Unicode] [-plane] [523] "
+              "[-face] [0] [-f] [SongPSUni] [simsun.ttf] [-o] [unisong020b.ps]\n"
+              "t1asm [-b] [unisong020b.ps]\n"
+              "type1afm [unisong020b.pfb]\n"
+              "afm2tfm [unisong020b.afm]\n"
+              "afm2tfm [unisong020b.afm] [-s] [.167] [unisongsl020b.tfm]\n");
     // ttf2pk reaches block 020b only through the UCS-4 map.
     EXPECT_EQ(readFile(box.dir + "/ttfonts.map"),
               "unisong@Unicode@    simsun.ttf  Pid = 3 Eid = 10\n"

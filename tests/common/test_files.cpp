@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -77,6 +79,7 @@ std::string usageText() {
            "\t      -t: create traditional font\n"
            "\t    -gbk: add this if your ttf is GBK font\n"
            "\t   -utf8: create Unicode fonts for the CJK package's UTF8 encoding\n"
+           "\t    -j N: convert N planes at once (default: one per processor)\n"
            "\tttf_file: TTF file name\n"
            " gbkface: song/hei/kai/li/fs, etc. see hzplanes.ini\n"
            "\n"
@@ -124,4 +127,40 @@ std::string songFontDefinition(const std::string& prefix, const std::string& enc
            encoding + "}{song}{}\n" + shape("m", "n", upright) + shape("bx", "n", upright) +
            shape("m", "it", slanted) + shape("bx", "it", slanted) + shape("m", "sl", slanted) +
            shape("bx", "sl", slanted) + "\n\\endinput\n";
+}
+
+namespace {
+
+std::string processesInGroup(int group) {
+    std::string found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // PID (NAME) STATE PARENT GROUP ...; the name may hold blanks.
+        const std::string stat = readFile(entry.path().string() + "/stat");
+        const std::size_t close = stat.rfind(')');
+        char state = 0;
+        int parent = 0;
+        int pgrp = 0;
+        if (close == std::string::npos ||
+            std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &pgrp) != 3 ||
+            pgrp != group || state == 'Z') {
+            continue;
+        }
+        std::string line = readFile(entry.path().string() + "/cmdline");
+        for (char& c : line) c = c == '\0' ? ' ' : c;
+        found += pid + " " + line + "\n";
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string processesLeftInGroup(int group) {
+    std::string left = processesInGroup(group);
+    for (int tries = 0; tries < 200 && !left.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = processesInGroup(group);
+    }
+    return left;
 }

@@ -26,6 +26,11 @@ struct ScratchDir {
 };
 std::string firstLines(const std::string& text, int count);
 
+// The processes of the process group that still run (not zombies), one
+// "PID COMMAND LINE" a line, once those about to end have had a moment;
+// empty when there are none.
+std::string processesLeftInGroup(int group);
+
 // What the program prints and writes, as a user must see it.
 std::string usageText();
 // The font definition file of face key "song" under the given prefix, for

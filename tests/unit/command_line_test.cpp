@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 std::optional<RunSettings> parse(std::vector<std::string> words) {
@@ -44,6 +46,23 @@ TEST(CommandLine, LastOfGbkAndTDecidesThePrefixOnly) {
         ASSERT_TRUE(s);
         EXPECT_EQ(s->namePrefix, c.prefix);
         EXPECT_EQ(s->gbk, c.gbk);
+    }
+}
+
+// The refused forms are the run tests' (Usage).
+TEST(CommandLine, PlanesAtOnceComeInTheNextArgumentOrJoined) {
+    struct Case {
+        std::vector<std::string> words;
+        int planesAtOnce;
+    };
+    for (const Case& c : {Case{{"a"}, 0}, Case{{"-j", "4", "a"}, 4}, Case{{"a", "-j12"}, 12},
+                          Case{{"-j", "007", "a"}, 7}, Case{{"-j", "2", "a", "-j3"}, 3},
+                          Case{{"-j", "99999999999", "a"}, INT_MAX},
+                          Case{{"-c", "-v", "-f", "-t", "-j", "2", "a"}, 2}}) {
+        auto s = parse(c.words);
+        ASSERT_TRUE(s) << ::testing::PrintToString(c.words);
+        EXPECT_EQ(s->planesAtOnce, c.planesAtOnce);
+        EXPECT_EQ(s->fontPath, "a");
     }
 }
 

@@ -7,6 +7,8 @@
 // Unicode" line); HZFAKE_BLOCK_PLANE (ttf2pfb of that plane creates
 // "blocking" and waits to be interrupted); HZFAKE_CTRL_C_PLANE (ttf2pfb of
 // that plane ends with the status of a process that Ctrl+C ended);
+// HZFAKE_SAY (each tool of a plane writes a line to standard output and
+// one to standard error);
 // HZFAKE_PROBE_WAIT "before" (ftdump creates "blocking" and waits without
 // printing) or "after" (ftdump prints its report, then waits, then creates
 // "ftdump-ended"). TeX's tools: kpsewhich gives a variable's value from the
@@ -225,10 +227,23 @@ int texTool(const std::string& name, const std::vector<std::string>& arguments) 
 
 }  // namespace
 
+// Not for ttf2pfb's listings, which the run reads.
+void sayForPlane(const std::string& name, const std::vector<std::string>& arguments) {
+    const bool planeTool = name == "t1asm" || name == "type1afm" || name == "afm2tfm" ||
+                           (name == "ttf2pfb" && !valueAfter(arguments, "-o").empty());
+    if (!planeTool || environment("HZFAKE_SAY", "").empty()) return;
+    std::string line = name;
+    for (const std::string& argument : arguments) line += " " + argument;
+    std::printf("%s on standard output\n", line.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s on standard error\n", line.c_str());
+}
+
 int main(int argc, char** argv) {
     const std::string name = toolName();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     logRun(name, arguments);
+    sayForPlane(name, arguments);
     if (name == "ftdump") {
         ftdump();
     } else if (name == "ttf2pfb") {

@@ -24,12 +24,20 @@ bool endsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The planes side by side: the planes after the fifth finish but are not
+// filed, and the fake that ignores Ctrl+C is ended when the run stops.
 TEST(WineInterrupt, DuringAToolAtPlaneFiveKeepsTheFinishedPlanesLines) {
     WineSandbox box = makeWineSandbox();
     WineOptions options;
     options.environment["HZFAKE_BLOCK_PLANE"] = "5";
-    WineRun run = runInterrupted(box, {"-c", "simsun.ttf", "song"}, options);
+    WineRun run = runInterrupted(box, {"-c", "simsun.ttf", "song"}, options,
+                                 [&box] { return waitForLines(box, "cjk.map", 8); });
     EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_EQ(run.left, "");
+    for (const char* loose : {"gbsong05.ps", "gbsong05.enc", "gbsong06.pfb", "gbsong06.afm"}) {
+        EXPECT_FALSE(exists(box.dir + "/" + loose)) << loose;
+    }
+    EXPECT_FALSE(exists(box.dir + "/fonts/type1/chinese/gbsong/gbsong06.pfb"));
     EXPECT_TRUE(endsWith(run.err, "[1][2][3][4][5]" + kInterrupted)) << run.err;
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
     std::string dvips = readFile(box.dir + "/cjk.map");
@@ -55,11 +63,12 @@ TEST(WineInterrupt, DuringTheProbeRemovesALeftoverScratchFontMap) {
     EXPECT_FALSE(exists(box.dir + "/fonts"));
 }
 
+// One plane at a time, so that the tools run before are known.
 TEST(WineInterrupt, ToolEndedByCtrlCStopsTheRunBeforeItsNextStep) {
     WineSandbox box = makeWineSandbox();
     WineOptions options;
     options.environment["HZFAKE_CTRL_C_PLANE"] = "3";
-    WineRun run = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+    WineRun run = runHzplanes(box, {"-j", "1", "-c", "simsun.ttf", "song"}, options);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
     EXPECT_TRUE(endsWith(run.err, "[1][2][3]" + kInterrupted)) << run.err;
     EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
@@ -71,6 +80,31 @@ TEST(WineInterrupt, ToolEndedByCtrlCStopsTheRunBeforeItsNextStep) {
     // The plane cut short leaves none of its files loose.
     EXPECT_FALSE(exists(box.dir + "/gbsong03.ps"));
     EXPECT_EQ(countLines(readFile(box.dir + "/cjk.map")), 4);
+}
+
+// Side by side: the planes filed before it keep their lines, with no gap,
+// and the console text is the run's up to the first plane not filed.
+TEST(WineInterrupt, ToolEndedByCtrlCSideBySideKeepsTheFiledPlanesOnly) {
+    WineSandbox box = makeWineSandbox();
+    WineOptions options;
+    options.environment["HZFAKE_CTRL_C_PLANE"] = "3";
+    WineRun run = runHzplanes(box, {"-c", "simsun.ttf", "song"}, options);
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    const std::string dvips = readFile(box.dir + "/cjk.map");
+    const int filed = countLines(dvips) / 2;
+    EXPECT_LE(filed, 2) << dvips;
+    std::string markers;
+    for (int j = 1; j <= filed + 1; ++j) markers += "[" + std::to_string(j) + "]";
+    EXPECT_TRUE(endsWith(run.err, "Processing gbsong\r\n" + markers + kInterrupted)) << run.err;
+    EXPECT_EQ(countLines(readFile(box.dir + "/dvipdfm/config/gbsong.map")), 2 * filed);
+    EXPECT_FALSE(exists(box.dir + "/cjk.Fontmap"));
+    for (int plane = 1; plane <= 35; ++plane) {
+        const std::string upright = std::string(plane < 10 ? "gbsong0" : "gbsong") + std::to_string(plane);
+        EXPECT_FALSE(exists(box.dir + "/" + upright + ".ps")) << upright;
+        EXPECT_FALSE(exists(box.dir + "/" + upright + ".pfb")) << upright;
+        EXPECT_EQ(exists(box.dir + "/fonts/type1/chinese/gbsong/" + upright + ".pfb"), plane <= filed)
+            << upright;
+    }
 }
 
 // Not covered here: Ctrl+Break and closing the console, which Wine offers

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "wine_harness.h"
@@ -217,6 +218,15 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
     const std::vector<Plane> planes = compactPlanes();
     std::vector<ToolCall> calls = toolCalls(box);
     ASSERT_EQ(calls.size(), 2 + 5 * planes.size());
+    // The planes' tools ran side by side, each plane's in turn.
+    std::map<std::string, std::vector<ToolCall>> callsOfPlane;
+    for (std::size_t at = 2; at < calls.size(); ++at) {
+        const std::string& raw = calls[at].raw;
+        const std::size_t name = raw.find("gbsong");
+        ASSERT_NE(name, std::string::npos) << raw;
+        const std::size_t suffix = raw.compare(name, 8, "gbsongsl") == 0 ? name + 8 : name + 6;
+        callsOfPlane[raw.substr(suffix, 2)].push_back(calls[at]);
+    }
     EXPECT_EQ(calls[0].raw, "ftdump simsun.ttf");
     // The vertical forms are listed before the planes.
     const std::string listing = "ttf2pfb -list-vertical -pid 3 -eid 1  -force UGBK -c -face 0 simsun.ttf";
@@ -245,8 +255,10 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
             {upright + ".afm"},
             {upright + ".afm", "-s", ".167", slanted + ".tfm"},
         };
+        const std::vector<ToolCall>& own = callsOfPlane[plane.suffix];
+        ASSERT_EQ(own.size(), lines.size()) << plane.suffix;
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            const ToolCall& call = calls[2 + 5 * i + k];
+            const ToolCall& call = own[k];
             // t1asm's line has lost its redirection to the interpreter.
             if (k != 1) EXPECT_EQ(call.raw, lines[k]) << "plane " << plane.suffix;
             EXPECT_EQ(call.arguments, arguments[k]) << call.raw;
@@ -275,6 +287,65 @@ TEST(WineRun, FullRunComposesTheTemplatesExactlyAndFilesEveryResult) {
     EXPECT_FALSE(exists(box.dir + "/tex/latex/CJK/GB/c19song.fd"));
     EXPECT_EQ(readFile(box.dir + "/tex/latex/CJK/GB/c10song.fd"),
               crlf(songFontDefinition("gb", "C10")));
+}
+
+// Every file of the working folder by its path below it, with its
+// content; tools.log by itself, as the planes' tools log side by side.
+std::map<std::string, std::string> filesOf(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string path = entry.path().string().substr(dir.size() + 1);
+        if (path != "tools.log") files[path] = entry.is_regular_file() ? readFile(entry.path()) : "";
+    }
+    return files;
+}
+
+std::multiset<std::string> callsOf(const WineSandbox& box) {
+    std::multiset<std::string> calls;
+    for (const ToolCall& call : toolCalls(box)) calls.insert(call.raw);
+    return calls;
+}
+
+// The planes side by side give what one plane at a time gives: every file,
+// the status and both streams, the tools' own lines among them.
+TEST(WineSideBySide, GivesExactlyWhatOneAtATimeGives) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string lastTool;  // the last plane's last tool
+    };
+    const Case cases[] = {
+        {{"-v", "-c", "simsun.ttf", "song"}, "afm2tfm gbsong35.afm -s .167 gbsongsl35.tfm"},
+        {{"-c", "-t", "simsun.ttf", "song"}, "afm2tfm gtsong35.afm -s .167 gtsongsl35.tfm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        WineOptions options;
+        options.environment["HZFAKE_SAY"] = "1";
+        std::vector<std::string> alone = c.args;
+        alone.insert(alone.begin(), {"-j", "1"});
+        WineSandbox sideBySide;
+        WineSandbox oneAtATime;
+        WineRun side;
+        WineRun single;
+        // Under load Wine now and then loses a process start without a
+        // word (see chain_test.sh): a plane is then incomplete, and the
+        // pair of runs proves nothing; a fault shows again.
+        for (int attempt = 0; attempt < 2 && (side.exitStatus != 0 || single.exitStatus != 0);
+             ++attempt) {
+            sideBySide = makeWineSandbox();
+            oneAtATime = makeWineSandbox();
+            side = runHzplanes(sideBySide, c.args, options);
+            single = runHzplanes(oneAtATime, alone, options);
+        }
+        EXPECT_EQ(side.exitStatus, 0) << side.err;
+        EXPECT_EQ(single.exitStatus, 0) << single.err;
+        EXPECT_EQ(side.out, single.out);
+        EXPECT_EQ(side.err, single.err);
+        EXPECT_NE(side.err.find(c.lastTool + " on standard error\r\n"), std::string::npos)
+            << side.err;
+        EXPECT_EQ(filesOf(sideBySide.dir), filesOf(oneAtATime.dir));
+        EXPECT_EQ(callsOf(sideBySide), callsOf(oneAtATime));
+    }
 }
 
 TEST(WineRun, ProbeDoesNotWaitForFtdumpToEnd) {

@@ -147,16 +147,17 @@ WineRun withOneRetry(const WineSandbox& box, const std::function<WineRun()>& att
 }
 
 // Starts the program in a session of its own, waits until a fake has
-// created "blocking", sends SIGINT to the whole process group and collects
-// the run.
+// created "blocking" and ready() holds, sends SIGINT to the whole process
+// group and collects the run.
 WineRun runProgramInterrupted(const WineSandbox& box, const std::string& program,
                               const std::vector<std::string>& arguments,
-                              const WineOptions& options) {
+                              const WineOptions& options, const std::function<bool()>& ready) {
     return withOneRetry(box, [&] {
         int pid = startWine(box, program, arguments, options);
-        bool blocked = waitForFileWhileRunning(box, "blocking", pid);
+        bool blocked = waitForFileWhileRunning(box, "blocking", pid) && (!ready || ready());
         if (blocked) kill(-pid, SIGINT);
         WineRun run = finishWine(box, pid);
+        run.left = processesLeftInGroup(pid);
         endGroup(pid);
         if (!blocked) run.err += "[harness: no fake tool reached its blocking point]\n";
         return run;
@@ -215,14 +216,24 @@ WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string
 }
 
 WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
-                       const WineOptions& options) {
-    return runProgramInterrupted(box, HZPLANES_WIN32_EXE, arguments, options);
+                       const WineOptions& options, const std::function<bool()>& ready) {
+    return runProgramInterrupted(box, HZPLANES_WIN32_EXE, arguments, options, ready);
+}
+
+bool waitForLines(const WineSandbox& box, const std::string& name, int lines) {
+    for (int i = 0; i < 2000; ++i) {
+        if (exists(box.dir + "/" + name) && countLines(readFile(box.dir + "/" + name)) == lines) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 WineRun runHzplanesInstallInterrupted(const WineSandbox& box,
                                       const std::vector<std::string>& arguments,
                                       const WineOptions& options) {
-    return runProgramInterrupted(box, HZPLANES_WIN32_INSTALL_EXE, arguments, options);
+    return runProgramInterrupted(box, HZPLANES_WIN32_INSTALL_EXE, arguments, options, {});
 }
 
 std::vector<ToolCall> toolCalls(const WineSandbox& box) {

@@ -19,6 +19,7 @@ struct WineRun {
     int exitStatus = -1;  // as Wine's launcher ends: the exit code's low 8 bits
     std::string out;
     std::string err;
+    std::string left;  // see runInterrupted
 };
 
 struct WineOptions {
@@ -45,10 +46,13 @@ WineRun runHzplanesInstall(const WineSandbox& box, const std::vector<std::string
                            const WineOptions& options = {});
 
 // Starts hzplanes.exe in a session of its own, as a terminal would run it,
-// waits until a fake has created "blocking", sends SIGINT to the whole
-// process group (Wine turns it into CTRL_C_EVENT) and collects the run.
+// waits until a fake has created "blocking" and ready() holds (false after
+// 20 s), sends SIGINT to the whole process group (Wine turns it into
+// CTRL_C_EVENT) and collects the run. WineRun::left then names the
+// processes of the group still running after hzplanes.exe, a line each.
 WineRun runInterrupted(const WineSandbox& box, const std::vector<std::string>& arguments,
-                       const WineOptions& options = {});
+                       const WineOptions& options = {},
+                       const std::function<bool()>& ready = {});
 // The same for hzplanes-install.exe.
 WineRun runHzplanesInstallInterrupted(const WineSandbox& box,
                                       const std::vector<std::string>& arguments,
@@ -60,6 +64,10 @@ WineRun runThenInspect(const WineSandbox& box, const std::vector<std::string>& a
                        const WineOptions& options, const std::function<void()>& whileGroupLives);
 
 std::vector<ToolCall> toolCalls(const WineSandbox& box);
+
+// Waits until the file of the working directory holds a line count of
+// lines; false after 20 s.
+bool waitForLines(const WineSandbox& box, const std::string& name, int lines);
 
 // The Windows name (drive Z:) of a path of this machine.
 std::string windowsPath(const std::string& path);
