@@ -11,7 +11,8 @@
 #       WORK/windows and the Linux build in WORK/linux; every file of the
 #       two trees must be
 #       byte-identical, except the texts that hzplanes writes itself, which
-#       must differ only by CR LF.
+#       must differ only by CR LF; and hzplanes.exe -j 1 in WORK/windows-one,
+#       whose files and console text must be those of the first Windows run.
 #   chain_test.sh install WORK
 #       after convert: the archive's hzplanes-install.exe files the Windows
 #       run into a tree, with TeX's tools stood in for (fake_tool.cpp), and
@@ -111,7 +112,7 @@ run_windows() {
      WINEDEBUG=-all,err+all HZBRIDGE_DIR=$(windows_path "$bridge") \
      WINEPATH="$(windows_path "$work/programs/dist");$(windows_path "$work/programs/test")" \
          "$HZ_WINE" hzplanes.exe $options "$(basename "$2")" "$3" \
-         > ../windows.out 2> ../windows.err < /dev/null) || status=$?
+         > "$1.out" 2> "$1.err" < /dev/null) || status=$?
     : > "$bridge/stop"
     wait "$server" || true
     return $status
@@ -177,6 +178,26 @@ compare_trees() {
     [ "$texts" -ge 7 ] || fail "only $texts texts of hzplanes compared"
 }
 
+# run_windows_once_more DIR FONT FACE: run_windows, and once more when it
+# fails: under load Wine now and then fails to start one of the thousand or
+# so processes of a run without a word (a plane's t1asm or afm2tfm never
+# ran); a fault of the programs shows again in a second run.
+run_windows_once_more() {
+    rm -f "$1".first.*
+    status=0
+    run_windows "$@" || status=$?
+    if [ "$status" -ne 0 ]; then
+        mv "$1.out" "$1.first.out"
+        mv "$1.err" "$1.first.err"
+        echo "chain_test: the first Windows run exited with $status:" \
+            "$(tail -n 1 "$1.first.err"); once more" >&2
+        status=0
+        run_windows "$@" || status=$?
+    fi
+    [ "$status" -eq 0 ] ||
+        { tail -n 8 "$1.out" "$1.err" >&2; fail "hzplanes.exe exited with $status"; }
+}
+
 do_convert() {
     font=$1 face=$2 work=$3
     mkdir -p "$work"
@@ -185,25 +206,25 @@ do_convert() {
         command -v "$t" > /dev/null || fail "$t not found on PATH (scripts/install-deps.sh installs it)"
     done
     unpack_programs "$work/programs"
-    rm -f "$work"/windows.first.*
     run_linux "$work/linux" "$font" "$face"
-    status=0
-    run_windows "$work/windows" "$font" "$face" || status=$?
-    # Under load Wine now and then fails to start one of the thousand or so
-    # processes of a run without a word (a plane's t1asm or afm2tfm never
-    # ran); a fault of the programs shows again in a second run.
-    if [ "$status" -ne 0 ]; then
-        mv "$work/windows.out" "$work/windows.first.out"
-        mv "$work/windows.err" "$work/windows.first.err"
-        echo "chain_test: the first Windows run exited with $status:" \
-            "$(tail -n 1 "$work/windows.first.err"); once more" >&2
-        status=0
-        run_windows "$work/windows" "$font" "$face" || status=$?
-    fi
-    [ "$status" -eq 0 ] ||
-        { tail -n 8 "$work/windows.out" "$work/windows.err" >&2; fail "hzplanes.exe exited with $status"; }
+    run_windows_once_more "$work/windows" "$font" "$face"
     [ ! -e "$work/windows/cjk.Fontmap" ] || fail "cjk.Fontmap left behind"
     compare_trees "$work/linux" "$work/windows"
+    # The planes side by side against one at a time: the same files and
+    # console text, but for Wine's own error lines.
+    all_at_once=$options
+    options="-j 1 $options"
+    run_windows_once_more "$work/windows-one" "$font" "$face"
+    options=$all_at_once
+    diff -r "$work/windows" "$work/windows-one" > "$work/one.diff" ||
+        { head -n 20 "$work/one.diff" >&2; fail "the Windows run's files differ from those of -j 1"; }
+    cmp -s "$work/windows.out" "$work/windows-one.out" ||
+        fail "hzplanes.exe's standard output differs from that of -j 1"
+    for run in windows windows-one; do
+        grep -v '^[0-9a-f]*:err:' "$work/$run.err" > "$work/$run.console" || true
+    done
+    cmp -s "$work/windows.console" "$work/windows-one.console" ||
+        fail "hzplanes.exe's standard error differs from that of -j 1"
 }
 
 # --- The archive ------------------------------------------------------------
