@@ -32,15 +32,6 @@ std::string notStartedMessage(const std::string& program, int errorNumber) {
     return messageAbout(program, reason);
 }
 
-// A command whose output was closed without waiting (the probe's ftdump)
-// is reaped here once it has ended, so none lingers as a zombie; the
-// commands the run waits for are reaped by waitForChild.
-void reapEndedCommands() {
-    int status = 0;
-    while (waitpid(-1, &status, WNOHANG) > 0) {
-    }
-}
-
 int waitForChild(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -206,6 +197,13 @@ bool makeOutputPipe(int ends[2]) {
 }
 
 }  // namespace
+
+// The commands the run waits for are reaped by waitForChild.
+void reapEndedCommands() {
+    int status = 0;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+}
 
 bool startTool(const ToolCommand& command, const ToolStart& start, pid_t& pid,
                std::string& complaint) {

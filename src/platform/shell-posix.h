@@ -33,6 +33,11 @@ struct Redirections {
     int error = -1;
 };
 
+// Reaps the commands that have ended without anyone waiting for them (what
+// closeCommandOutput left running), so that none lingers as a zombie; a
+// start does it too.
+void reapEndedCommands();
+
 bool openRedirections(const ToolCommand& command, bool withOutput, Redirections& opened,
                       std::string& complaint);
 void closeRedirections(Redirections& opened);

@@ -30,28 +30,38 @@ struct ChainProgress {
 ChainProgress makeChainProgress(const std::vector<ToolChain>& chains,
                                 const std::function<void(std::size_t)>& chainDone);
 
-// What a tool of the chain wrote, as the console is to get it.
+// Text of the chain, as the console is to get it: a tool's bytes, or our
+// own ("\n" line ends), which goes to standard error.
 void showToolText(ChainProgress& progress, std::size_t chain, ConsoleStream stream,
                   std::string bytes);
+void showOwnText(ChainProgress& progress, std::size_t chain, const std::string& text);
 
-// Starts the tool of one command (the platform's body); false when it
-// could not be, with the line about it in complaint.
-using ToolStarter =
-    std::function<bool(std::size_t chain, std::size_t command, std::string& complaint)>;
+// The chain has ended: it and every ended chain after it whose turn has
+// come are done.
+void endChain(ChainProgress& progress, std::size_t chain);
 
-// Shows the chain's first text and starts its first command.
-void beginChain(ChainProgress& progress, std::size_t chain, const ToolStarter& start);
-
-// The command's tool has ended (or never started): its files go, and the
-// chain goes on with its next command, or has ended.
-void commandEnded(ChainProgress& progress, std::size_t chain, std::size_t command,
-                  const ToolStarter& start);
-
-// An interrupt: the chains go no further, none is done any more, and only
-// the current one's text still goes out.
+// An interrupt: no chain is done any more, and only the current one's text
+// still goes out.
 void stopChains(ChainProgress& progress);
 
+// How far start took a command: not started, left running, or run to its end.
+enum class CommandRun { notStarted, running, ended };
+using CommandStarter = std::function<CommandRun(std::size_t command, std::string& complaint)>;
+
+// Goes through the chain's commands from the given one on: the text shown
+// before each, then its start; one that did not start has the line about it
+// shown. The files of a command that did not start or that start ran to its
+// end are removed, as commandFilesGone does. False where a command was left
+// running, true once the commands are through.
+bool stepThroughCommands(const ToolChain& chain, std::size_t from,
+                         const std::function<void(const std::string&)>& show,
+                         const CommandStarter& start);
+
+// The files that the rest of the chain no longer needs once the command
+// has ended.
+void commandFilesGone(const ChainCommand& command);
+
 // From the platform's body: the bytes to the console as they are, and our
-// own text ("\n" line ends) in the console's form.
+// own text in the console's form.
 void writeToConsole(ConsoleStream stream, const std::string& bytes);
 std::string consoleText(const std::string& text);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,26 +19,33 @@
 #include "platform/shell-posix.h"
 #include "platform/tool_chains-common.h"
 
+// Each chain runs in a helper process of its own, forked from the run,
+// which starts the chain's tools one after the other and waits for each:
+// starting a tool holds up the process that starts it until the exec, and
+// the run alone could not start them as fast as the processors run them.
+// The chain's tools and the helper write into the same two pipes, which
+// the run reads.
+
 namespace {
 
 constexpr long kStopGraceMilliseconds = 2000;
+constexpr int kInterruptedHelper = 130;
 
-// A chain's command that runs, with the reading ends of the pipes that get
-// its standard output and error (-1: none, or closed).
-struct RunningTool {
+// A chain that runs: its helper, and the reading ends of the pipes that
+// get the chain's standard output and error (-1 once closed).
+struct RunningChain {
     std::size_t chain = 0;
-    std::size_t command = 0;
-    pid_t pid = -1;
+    pid_t helper = -1;
     int outputs[2] = {-1, -1};
 };
 
 struct ChainsRun {
     const std::vector<ToolChain>* chains = nullptr;
     ChainProgress progress;
-    std::vector<RunningTool> running;
+    std::vector<RunningChain> running;
     std::size_t next = 0;
     sigset_t toolMask;  // the program's own, which every tool starts with
-    sigset_t waitMask;  // while waiting for the tools
+    sigset_t waitMask;  // while the run waits for the chains
     bool stopping = false;
     bool killed = false;
     timespec killAt{};
@@ -54,11 +62,12 @@ std::size_t descriptorRoom() {
     return limit.rlim_cur > spare + 2 ? static_cast<std::size_t>((limit.rlim_cur - spare) / 2) : 1;
 }
 
-// Only wakes the wait: a tool has ended.
-void onToolEnded(int) {}
+// Only wakes the wait: a helper or a tool has ended.
+void onChildEnded(int) {}
 
-// Ctrl+C, a tool's end and a console that went away are taken while the
-// run waits, never in the middle of its own steps (chainDone among them).
+// Ctrl+C, a child's end and a console that went away are taken while the
+// run waits, never in the middle of its own steps (chainDone among them);
+// a helper takes them with sigwaitinfo.
 struct HeldSignals {
     sigset_t mask;
     struct sigaction childAction;
@@ -71,7 +80,7 @@ HeldSignals holdSignals(ChainsRun& run) {
     for (int signal : {SIGINT, SIGCHLD, SIGPIPE}) sigaddset(&during, signal);
     sigprocmask(SIG_BLOCK, &during, &held.mask);
     struct sigaction wake {};
-    wake.sa_handler = onToolEnded;
+    wake.sa_handler = onChildEnded;
     sigemptyset(&wake.sa_mask);
     wake.sa_flags = SA_NOCLDSTOP;
     sigaction(SIGCHLD, &wake, &held.childAction);
@@ -115,7 +124,7 @@ void closeEnd(int& fd) {
 }
 
 // Neither end reaches a tool but through its standard streams; the reading
-// end never blocks, so that what a tool left is read up without waiting for
+// end never blocks, so that what a chain left is read up without waiting for
 // whatever may still hold the writing end.
 bool makeReadingPipe(int ends[2]) {
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
@@ -123,66 +132,132 @@ bool makeReadingPipe(int ends[2]) {
     return true;
 }
 
-bool startChainTool(ChainsRun& run, const ToolCommand& command, RunningTool& tool,
-                    std::string& complaint) {
-    Redirections opened;
-    int outputPipe[2] = {-1, -1};
-    int errorPipe[2] = {-1, -1};
-    bool ready = openRedirections(command, true, opened, complaint);
-    const bool piped =
-        ready && (opened.output >= 0 || makeReadingPipe(outputPipe)) &&
-        (opened.error >= 0 || command.errorToOutput || makeReadingPipe(errorPipe));
-    if (ready && !piped && !command.words.empty()) {
-        complaint = messageAbout(command.words[0],
-                                 std::string("its output can't be collected: ") + std::strerror(errno));
+// --- In the helper -----------------------------------------------------
+
+void writeAll(int fd, const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t put = write(fd, text.data() + at, text.size() - at);
+        if (put > 0) {
+            at += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno != EINTR) {
+            return;
+        }
     }
+}
+
+bool interruptPending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGINT) == 1;
+}
+
+// Until the tool has ended; an interrupt meanwhile is passed on to it, for
+// one sent to the run alone. True when there was one.
+bool waitForTool(pid_t tool) {
+    sigset_t awaited;
+    sigemptyset(&awaited);
+    sigaddset(&awaited, SIGINT);
+    sigaddset(&awaited, SIGCHLD);
+    bool interrupted = false;
+    for (;;) {
+        int status = 0;
+        const pid_t got = waitpid(tool, &status, WNOHANG);
+        if (got == tool || (got < 0 && errno != EINTR)) return interrupted;
+        if (got == 0 && sigwaitinfo(&awaited, nullptr) == SIGINT && !interrupted) {
+            kill(tool, SIGINT);
+            interrupted = true;
+        }
+    }
+}
+
+CommandRun startAndWait(const ChainsRun& run, const ToolCommand& command, int output, int error,
+                        std::string& complaint) {
+    if (interruptPending()) _exit(kInterruptedHelper);
+    Redirections opened;
     ToolStart start;
-    start.standardOutput = opened.output >= 0 ? opened.output : outputPipe[1];
-    start.standardError = opened.error >= 0 ? opened.error : errorPipe[1];
+    bool started = openRedirections(command, true, opened, complaint);
+    start.standardOutput = opened.output >= 0 ? opened.output : output;
+    start.standardError = opened.error >= 0 ? opened.error : error;
     start.errorToOutput = command.errorToOutput;
     start.signalMask = &run.toolMask;
     start.endsWithUs = true;
-    const bool started = piped && startTool(command, start, tool.pid, complaint);
+    pid_t tool = -1;
+    started = started && startTool(command, start, tool, complaint);
     closeRedirections(opened);
-    closeEnd(outputPipe[1]);
-    closeEnd(errorPipe[1]);
-    if (!started) {
-        closeEnd(outputPipe[0]);
-        closeEnd(errorPipe[0]);
-        return false;
-    }
-    tool.outputs[0] = outputPipe[0];
-    tool.outputs[1] = errorPipe[0];
-    return true;
+    if (!started) return CommandRun::notStarted;
+    if (waitForTool(tool)) _exit(kInterruptedHelper);
+    return CommandRun::ended;
 }
 
-ToolStarter toolStarter(ChainsRun& run) {
-    return [&run](std::size_t chain, std::size_t command, std::string& complaint) {
-        RunningTool tool;
-        tool.chain = chain;
-        tool.command = command;
-        if (!startChainTool(run, (*run.chains)[chain].commands[command].command, tool, complaint)) {
-            return false;
+// Linux's own guard: however the run ends, its helpers go with it, and
+// with each helper the tool it waits for.
+[[noreturn]] void runChainInHelper(const ChainsRun& run, std::size_t chain, int output, int error,
+                                   pid_t parent) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(kInterruptedHelper);
+    for (const RunningChain& other : run.running) {
+        for (int fd : other.outputs) {
+            if (fd >= 0) close(fd);
         }
-        run.running.push_back(tool);
-        return true;
-    };
+    }
+    stepThroughCommands(
+        (*run.chains)[chain], 0, [error](const std::string& text) { writeAll(error, text); },
+        [&](std::size_t command, std::string& complaint) {
+            return startAndWait(run, (*run.chains)[chain].commands[command].command, output, error,
+                                complaint);
+        });
+    _exit(0);
+}
+
+// --- In the run --------------------------------------------------------
+
+void startHelper(ChainsRun& run, std::size_t chain) {
+    int output[2] = {-1, -1};
+    int error[2] = {-1, -1};
+    const pid_t parent = getpid();
+    pid_t helper = -1;
+    if (makeReadingPipe(output) && makeReadingPipe(error)) helper = fork();
+    if (helper == 0) {
+        closeEnd(output[0]);
+        closeEnd(error[0]);
+        runChainInHelper(run, chain, output[1], error[1], parent);
+    }
+    const int failure = errno;
+    closeEnd(output[1]);
+    closeEnd(error[1]);
+    if (helper < 0) {
+        // Not one of its tools can start.
+        closeEnd(output[0]);
+        closeEnd(error[0]);
+        const ToolCommand& first = (*run.chains)[chain].commands.front().command;
+        showOwnText(run.progress, chain,
+                    messageAbout(first.words.empty() ? first.line : first.words[0],
+                                 std::strerror(failure)));
+        endChain(run.progress, chain);
+        return;
+    }
+    run.running.push_back(RunningChain{chain, helper, {output[0], error[0]}});
 }
 
 void beginChains(ChainsRun& run, std::size_t limit) {
     while (!run.stopping && run.running.size() < limit && run.next < run.chains->size()) {
-        beginChain(run.progress, run.next++, toolStarter(run));
+        const std::size_t chain = run.next++;
+        showOwnText(run.progress, chain, (*run.chains)[chain].shownFirst);
+        if ((*run.chains)[chain].commands.empty()) {
+            endChain(run.progress, chain);
+        } else {
+            startHelper(run, chain);
+        }
     }
 }
 
 // One read, or (untilDry) every read until the pipe has nothing more now.
-void readOutput(ChainsRun& run, RunningTool& tool, int which, bool untilDry) {
+void readOutput(ChainsRun& run, RunningChain& chain, int which, bool untilDry) {
     const ConsoleStream stream = which == 0 ? ConsoleStream::output : ConsoleStream::error;
     char piece[16384];
-    while (tool.outputs[which] >= 0) {
-        const ssize_t got = read(tool.outputs[which], piece, sizeof piece);
+    while (chain.outputs[which] >= 0) {
+        const ssize_t got = read(chain.outputs[which], piece, sizeof piece);
         if (got > 0) {
-            showToolText(run.progress, tool.chain, stream,
+            showToolText(run.progress, chain.chain, stream,
                          std::string(piece, static_cast<std::size_t>(got)));
             if (!untilDry) return;
         } else if (got < 0 && errno == EINTR) {
@@ -190,12 +265,12 @@ void readOutput(ChainsRun& run, RunningTool& tool, int which, bool untilDry) {
         } else if (got < 0 && errno == EAGAIN) {
             return;
         } else {
-            closeEnd(tool.outputs[which]);
+            closeEnd(chain.outputs[which]);
         }
     }
 }
 
-void waitForTools(ChainsRun& run) {
+void waitForChains(ChainsRun& run) {
     std::vector<pollfd> watched;
     std::vector<std::pair<std::size_t, int>> owners;
     for (std::size_t i = 0; i < run.running.size(); ++i) {
@@ -220,12 +295,13 @@ void waitForTools(ChainsRun& run) {
     sigprocmask(SIG_SETMASK, &held, nullptr);
     if (ready <= 0) return;
     for (std::size_t k = 0; k < watched.size(); ++k) {
-        if (watched[k].revents != 0) readOutput(run, run.running[owners[k].first], owners[k].second, false);
+        if (watched[k].revents != 0) {
+            readOutput(run, run.running[owners[k].first], owners[k].second, false);
+        }
     }
 }
 
-// One that something else has reaped already (a start reaps the commands
-// left running by closeCommandOutput) has ended too.
+// One that something else has reaped already has ended too.
 bool hasEnded(pid_t pid) {
     int status = 0;
     pid_t got = 0;
@@ -235,40 +311,41 @@ bool hasEnded(pid_t pid) {
     return got == pid || (got < 0 && errno == ECHILD);
 }
 
-// Those that had ended when it looked: the tools started meanwhile wait for
+// Those that had ended when it looked: the chains begun meanwhile wait for
 // the next look, after the wait has taken any interrupt.
-void finishEndedTools(ChainsRun& run) {
-    std::vector<RunningTool> ended;
+void finishEndedChains(ChainsRun& run) {
+    std::vector<RunningChain> ended;
     for (std::size_t i = 0; i < run.running.size();) {
-        if (hasEnded(run.running[i].pid)) {
+        if (hasEnded(run.running[i].helper)) {
             ended.push_back(run.running[i]);
             run.running.erase(run.running.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
-    for (RunningTool& tool : ended) {
+    for (RunningChain& chain : ended) {
         for (int which : {0, 1}) {
-            readOutput(run, tool, which, true);
-            closeEnd(tool.outputs[which]);
+            readOutput(run, chain, which, true);
+            closeEnd(chain.outputs[which]);
         }
-        commandEnded(run.progress, tool.chain, tool.command, toolStarter(run));
+        endChain(run.progress, chain.chain);
     }
+    reapEndedCommands();
 }
 
-// The terminal's Ctrl+C reaches the tools itself; a signal sent to this
-// process alone would not.
-void stopTools(ChainsRun& run) {
+// The terminal's Ctrl+C reaches the helpers and the tools itself; a signal
+// sent to this process alone is passed on by the helpers.
+void stopHelpers(ChainsRun& run) {
     run.stopping = true;
     stopChains(run.progress);
-    for (const RunningTool& tool : run.running) kill(tool.pid, SIGINT);
+    for (const RunningChain& chain : run.running) kill(chain.helper, SIGINT);
     run.killAt = monotonicNow();
     run.killAt.tv_sec += kStopGraceMilliseconds / 1000;
 }
 
-void killLateTools(ChainsRun& run) {
+void killLateHelpers(ChainsRun& run) {
     if (!run.stopping || run.killed || millisecondsUntil(run.killAt) > 0) return;
-    for (const RunningTool& tool : run.running) kill(tool.pid, SIGKILL);
+    for (const RunningChain& chain : run.running) kill(chain.helper, SIGKILL);
     run.killed = true;
 }
 
@@ -286,10 +363,10 @@ ChainsOutcome runToolChains(const std::vector<ToolChain>& chains, int atOnce,
     for (;;) {
         beginChains(run, limit);
         if (run.running.empty()) break;
-        waitForTools(run);
-        if (interruptRequested() && !run.stopping) stopTools(run);
-        finishEndedTools(run);
-        killLateTools(run);
+        waitForChains(run);
+        if (interruptRequested() && !run.stopping) stopHelpers(run);
+        finishEndedChains(run);
+        killLateHelpers(run);
     }
     releaseSignals(held);
     const bool interrupted = run.stopping || interruptRequested();

@@ -125,22 +125,30 @@ bool startChainTool(ChainsRun& run, const ToolCommand& command, RunningTool& too
     return true;
 }
 
-ToolStarter toolStarter(ChainsRun& run) {
-    return [&run](std::size_t chain, std::size_t command, std::string& complaint) {
+// Goes through the chain's commands from the given one on until one runs;
+// a chain with none left has ended.
+void goOn(ChainsRun& run, std::size_t chain, std::size_t from) {
+    const auto show = [&run, chain](const std::string& text) {
+        showOwnText(run.progress, chain, text);
+    };
+    const auto start = [&run, chain](std::size_t command, std::string& complaint) {
         RunningTool tool;
         tool.chain = chain;
         tool.command = command;
         if (!startChainTool(run, (*run.chains)[chain].commands[command].command, tool, complaint)) {
-            return false;
+            return CommandRun::notStarted;
         }
         run.running.push_back(tool);
-        return true;
+        return CommandRun::running;
     };
+    if (stepThroughCommands((*run.chains)[chain], from, show, start)) endChain(run.progress, chain);
 }
 
 void beginChains(ChainsRun& run, std::size_t limit) {
     while (!run.stopping && run.running.size() < limit && run.next < run.chains->size()) {
-        beginChain(run.progress, run.next++, toolStarter(run));
+        const std::size_t chain = run.next++;
+        showOwnText(run.progress, chain, (*run.chains)[chain].shownFirst);
+        goOn(run, chain, 0);
     }
 }
 
@@ -198,7 +206,8 @@ void finishEndedTools(ChainsRun& run) {
     for (RunningTool& tool : ended) finishTool(run, tool);
     if (interruptRequested() && !run.stopping) stopTools(run);
     for (const RunningTool& tool : ended) {
-        commandEnded(run.progress, tool.chain, tool.command, toolStarter(run));
+        commandFilesGone((*run.chains)[tool.chain].commands[tool.command]);
+        if (!run.stopping) goOn(run, tool.chain, tool.command + 1);
     }
 }
 

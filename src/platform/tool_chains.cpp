@@ -3,41 +3,6 @@
 #include "platform/filesystem.h"
 #include "platform/tool_chains-common.h"
 
-namespace {
-
-void showOwnText(ChainProgress& progress, std::size_t chain, const std::string& text) {
-    showToolText(progress, chain, ConsoleStream::error, consoleText(text));
-}
-
-// The chain and every ended one after it whose turn comes are done.
-void endChain(ChainProgress& progress, std::size_t chain) {
-    progress.ended[chain] = true;
-    while (!progress.stopped && progress.current < progress.ended.size() &&
-           progress.ended[progress.current]) {
-        (*progress.chainDone)(progress.current);
-        ++progress.current;
-        if (progress.current == progress.held.size()) break;
-        std::vector<ChainText> held = std::move(progress.held[progress.current]);
-        for (const ChainText& text : held) writeToConsole(text.stream, text.bytes);
-    }
-}
-
-// Starts the chain's commands from the given one on until one runs.
-void advanceChain(ChainProgress& progress, std::size_t chain, std::size_t from,
-                  const ToolStarter& start) {
-    const std::vector<ChainCommand>& commands = (*progress.chains)[chain].commands;
-    for (std::size_t at = from; at < commands.size(); ++at) {
-        showOwnText(progress, chain, commands[at].shownBefore);
-        std::string complaint;
-        if (start(chain, at, complaint)) return;
-        showOwnText(progress, chain, complaint);
-        for (const std::string& path : commands[at].removedAfter) removeFile(path);
-    }
-    endChain(progress, chain);
-}
-
-}  // namespace
-
 ChainProgress makeChainProgress(const std::vector<ToolChain>& chains,
                                 const std::function<void(std::size_t)>& chainDone) {
     ChainProgress progress;
@@ -58,20 +23,42 @@ void showToolText(ChainProgress& progress, std::size_t chain, ConsoleStream stre
     }
 }
 
-void beginChain(ChainProgress& progress, std::size_t chain, const ToolStarter& start) {
-    showOwnText(progress, chain, (*progress.chains)[chain].shownFirst);
-    advanceChain(progress, chain, 0, start);
+void showOwnText(ChainProgress& progress, std::size_t chain, const std::string& text) {
+    showToolText(progress, chain, ConsoleStream::error, consoleText(text));
 }
 
-void commandEnded(ChainProgress& progress, std::size_t chain, std::size_t command,
-                  const ToolStarter& start) {
-    for (const std::string& path : (*progress.chains)[chain].commands[command].removedAfter) {
-        removeFile(path);
+void endChain(ChainProgress& progress, std::size_t chain) {
+    progress.ended[chain] = true;
+    while (!progress.stopped && progress.current < progress.ended.size() &&
+           progress.ended[progress.current]) {
+        (*progress.chainDone)(progress.current);
+        ++progress.current;
+        if (progress.current == progress.held.size()) break;
+        std::vector<ChainText> held = std::move(progress.held[progress.current]);
+        for (const ChainText& text : held) writeToConsole(text.stream, text.bytes);
     }
-    if (!progress.stopped) advanceChain(progress, chain, command + 1, start);
 }
 
 void stopChains(ChainProgress& progress) {
     progress.stopped = true;
     for (std::vector<ChainText>& held : progress.held) held.clear();
+}
+
+bool stepThroughCommands(const ToolChain& chain, std::size_t from,
+                         const std::function<void(const std::string&)>& show,
+                         const CommandStarter& start) {
+    for (std::size_t at = from; at < chain.commands.size(); ++at) {
+        const ChainCommand& command = chain.commands[at];
+        if (!command.shownBefore.empty()) show(command.shownBefore);
+        std::string complaint;
+        const CommandRun run = start(at, complaint);
+        if (run == CommandRun::running) return false;
+        if (run == CommandRun::notStarted && !complaint.empty()) show(complaint);
+        commandFilesGone(command);
+    }
+    return true;
+}
+
+void commandFilesGone(const ChainCommand& command) {
+    for (const std::string& path : command.removedAfter) removeFile(path);
 }

@@ -70,11 +70,12 @@ if [ "$plane" = "$FAKE_RELEASE_PLANE" ]; then
     p=$(cat "$HZ_SANDBOX/ftdump.pid")
     while [ -e /proc/$p ] && [ "$(cut -d' ' -f3 /proc/$p/stat 2>/dev/null)" != Z ]; do sleep 0.05; done
 fi
-# At this plane: list the zombie children of the run.
+# At this plane: list the zombies of the run's process group.
 if [ "$plane" = "$FAKE_ZOMBIE_PLANE" ]; then
+    group=$(cut -d' ' -f5 /proc/$$/stat)
     for s in /proc/[0-9]*/stat; do
-        read -r pid comm state ppid rest < "$s" 2>/dev/null || continue
-        [ "$ppid" = "$PPID" ] && [ "$state" = Z ] && echo "$pid $comm" >> "$HZ_SANDBOX/zombies.txt"
+        read -r pid comm state ppid pgrp rest < "$s" 2>/dev/null || continue
+        [ "$pgrp" = "$group" ] && [ "$state" = Z ] && echo "$pid $comm" >> "$HZ_SANDBOX/zombies.txt"
     done
     : > "$HZ_SANDBOX/zombies.checked"
 fi
