@@ -1,11 +1,15 @@
 #!/bin/sh
 # Benchmark of the whole conversion, side by side on one machine:
 #   (a) hzplanes -c -gbk FONT song: the full chain (ftdump, ttf2pfb, t1asm,
-#       type1afm, two afm2tfm per plane, maps), 94 planes;
+#       type1afm, two afm2tfm per plane, maps), 94 planes, as many planes
+#       at once as the machine has processors (the default); also with
+#       -j 1 (one plane at a time) and on two processors (taskset);
 #   (b) FontForge with the CJK package's subfonts.pe and UGBK.sfd, the route
 #       most users take today (no maps, no slanted metrics, installs nothing);
 #   (c) the floor: t1asm and the two afm2tfm runs alone on the same 94 planes,
-#       from .ps and .afm files made beforehand.
+#       from .ps and .afm files made beforehand, one after the other from a
+#       shell script, and side by side: each plane's three runs from a shell,
+#       as many planes at once as processors (xargs -P).
 # The same (a) and (c) for hzplanes -utf8 (one subfont per Unicode block
 # the font fills) on DroidSansFallbackFull.ttf and a Noto CJK collection.
 # Also times ttf2pfb and type1afm alone over the planes, and hzplanes with
@@ -48,6 +52,8 @@ NotoSerifCJK-Regular.ttc:/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc
 subfonts_pe=/usr/share/latex-cjk-common/utils/subfonts/subfonts.pe
 sfd=$(kpsewhich UGBK.sfd 2>/dev/null || echo /usr/share/texlive/texmf-dist/fonts/sfd/ttf2pk/UGBK.sfd)
 planes=94
+# As many at once as processors, as hzplanes counts them: the affinity mask.
+procs=$(nproc)
 
 die() {
     echo "bench: $*" >&2
@@ -58,7 +64,7 @@ for f in /usr/bin/time "$build/hzplanes" "$build/tools/ttf2pfb" "$build/tools/ty
          "$subfonts_pe" "$sfd"; do
     [ -e "$f" ] || die "$f missing (build first, or run scripts/install-deps.sh)"
 done
-for t in fontforge ftdump t1asm afm2tfm; do
+for t in fontforge ftdump t1asm afm2tfm taskset xargs; do
     command -v "$t" > /dev/null || die "$t not on PATH (scripts/install-deps.sh)"
 done
 
@@ -75,14 +81,19 @@ done
 export PATH="$build:$build/tools:$PATH"
 
 # measure OUT CMD...: runs CMD (output discarded), appends "wall cpu kib".
+# The wall time is the clock's around it, in nanoseconds: GNU time gives
+# hundredths of a second, a tenth of a run side by side.
 measure() {
     out=$1
     shift
+    started=$(date +%s%N)
     /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" > /dev/null 2>&1 || {
         echo "bench: failed: $*" >&2
         return 1
     }
-    awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time.txt" >> "$out"
+    ended=$(date +%s%N)
+    awk -v ns=$((ended - started)) '{ printf "%.3f %.3f %d\n", ns / 1e9, $2 + $3, $4 }' \
+        "$work/time.txt" >> "$out"
 }
 
 # median FILE COLUMN ("0" for a missing file)
@@ -107,11 +118,14 @@ prepare_plane() {
     echo "type1afm $n.pfb" >> "$pdir/type1afm.sh"
     printf 't1asm -b %s.ps > %s.pfb\nafm2tfm %s.afm\nafm2tfm %s.afm -s .167 %s.tfm\n' \
         "$n" "$n" "$n" "$n" "$sl" >> "$pdir/floor.sh"
+    printf 't1asm -b %s.ps > %s.pfb; afm2tfm %s.afm; afm2tfm %s.afm -s .167 %s.tfm\n' \
+        "$n" "$n" "$n" "$n" "$sl" >> "$pdir/floor-planes.txt"
 }
 
 start_lists() {
     mkdir -p "$1"
     : > "$1/floor.sh"
+    : > "$1/floor-planes.txt"
     : > "$1/ttf2pfb.sh"
     : > "$1/type1afm.sh"
 }
@@ -169,21 +183,39 @@ noop_run() {
         sh -c '"$1" -c -gbk "$2" song; [ $? -eq 1 ]' sh "$2" "$font")
 }
 
-# measure_chain DIR FONT OPTION...: (a), one timed run of hzplanes in DIR/a.
+# measure_chain DIR NAME FONT OPTION...: (a), one timed run of hzplanes in
+# DIR/NAME into DIR/NAME.txt, started through $launcher where it is set.
 measure_chain() {
-    cdir=$1 cfont=$2
-    shift 2
-    rm -rf "$cdir/a"
-    mkdir -p "$cdir/a"
-    cp "$top/hzplanes.ini" "$cdir/a/"
-    (cd "$cdir/a" && measure "$cdir/a.txt" hzplanes "$@" "$cfont" song) ||
+    cdir=$1 cname=$2 cfont=$3
+    shift 3
+    rm -rf "${cdir:?}/$cname"
+    mkdir -p "$cdir/$cname"
+    cp "$top/hzplanes.ini" "$cdir/$cname/"
+    # shellcheck disable=SC2086
+    (cd "$cdir/$cname" && measure "$cdir/$cname.txt" ${launcher:-} hzplanes "$@" "$cfont" song) ||
         die "hzplanes $* $cfont song failed"
 }
 
-# measure_floor DIR: (c), the floor over the planes prepared in DIR/prep.
+# The three ways of (a): side by side, one plane at a time, two processors.
+measure_chains() {
+    mdir=$1 mfont=$2
+    shift 2
+    measure_chain "$mdir" a "$mfont" "$@"
+    measure_chain "$mdir" a-j1 "$mfont" -j 1 "$@"
+    [ "$procs" -ge 2 ] || return 0
+    launcher="taskset -c 0,1"
+    measure_chain "$mdir" a-2p "$mfont" "$@"
+    launcher=
+}
+
+# measure_floor DIR: (c), the floor over the planes prepared in DIR/prep,
+# one after the other and side by side.
 measure_floor() {
     fresh_copy "$1/prep" "$1/c" '*.ps' '*.afm' floor.sh
     (cd "$1/c" && measure "$1/c.txt" sh floor.sh)
+    fresh_copy "$1/prep" "$1/cp" '*.ps' '*.afm' floor-planes.txt
+    (cd "$1/cp" && measure "$1/cp.txt" sh -c \
+        'tr "\n" "\0" < floor-planes.txt | xargs -0 -P "$1" -n 1 sh -c' sh "$procs")
 }
 
 bench_font() {
@@ -197,7 +229,7 @@ bench_font() {
     i=1
     while [ "$i" -le "$runs" ]; do
         echo "bench: $label: run $i of $runs" >&2
-        measure_chain "$dir" "$font" -c -gbk
+        measure_chains "$dir" "$font" -c -gbk
         noop_run "$dir/a0" hzplanes
         [ -z "$baseline" ] || noop_run "$dir/a1" "$baseline"
         measure_floor "$dir"
@@ -228,7 +260,7 @@ bench_unicode() {
     i=1
     while [ "$i" -le "$runs" ]; do
         echo "bench: $label -utf8: run $i of $runs" >&2
-        measure_chain "$dir" "$font" -utf8
+        measure_chains "$dir" "$font" -utf8
         measure_floor "$dir"
         i=$((i + 1))
     done
@@ -240,17 +272,40 @@ row() {
         "$(awk -v k="$(median "$3" 3)" 'BEGIN { print k / 1024 }')"
 }
 
+mib() {
+    awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'
+}
+
+# ratios DIR: (a) against -j 1 and the floors, and the two-processor run
+# against -j 1; wall time, and CPU time where it says something.
+ratios() {
+    aw=$(median "$1/a.txt" 1) jw=$(median "$1/a-j1.txt" 1) jc=$(median "$1/a-j1.txt" 2)
+    printf '%s | %s | %s | %s / %s | %s | %s' \
+        "$(ratio "$aw" "$jw")" "$(ratio "$aw" "$(median "$1/cp.txt" 1)")" \
+        "$(ratio "$aw" "$(median "$1/c.txt" 1)")" \
+        "$(ratio "$jw" "$(median "$1/c.txt" 1)")" "$(ratio "$jc" "$(median "$1/c.txt" 2)")" \
+        "$(ratio "$(median "$1/a-2p.txt" 1)" "$jw")" "$(mib "$(median "$1/a.txt" 3)")"
+}
+
+ratio_header() {
+    echo "| $1 | (a)/(a -j 1) wall | (a)/(c side by side) wall | (a)/(c one at a time) wall | (a -j 1)/(c one at a time) wall / CPU | (a, 2 processors)/(a -j 1) wall | peak of (a) |"
+    echo "|---|---|---|---|---|---|---|"
+}
+
 summary() {
-    echo "Machine: $(nproc) cores, $(uname -sr); $runs runs of (a) and (c), $ffruns of (b); medians."
+    echo "Machine: $procs processors, $(uname -sr); $runs runs of (a) and (c), $ffruns of (b); medians."
     echo "Load average (1, 5, 15 min) before: $load_before; after: $load_after."
     echo
     echo "| font | what | wall s | CPU s | peak MiB |"
     echo "|---|---|---|---|---|"
     for entry in $fonts; do
         label=${entry%%:*} dir=$work/${entry%%:*}
-        row "$label" "(a) hzplanes -c -gbk, $planes planes" "$dir/a.txt"
+        row "$label" "(a) hzplanes -c -gbk, $planes planes, $procs at once" "$dir/a.txt"
+        row "$label" "(a) the same, -j 1" "$dir/a-j1.txt"
+        row "$label" "(a) the same, 2 processors" "$dir/a-2p.txt"
         row "$label" "(b) FontForge subfonts.pe, $(cat "$dir/b.count" 2>/dev/null || echo 0) subfonts" "$dir/b.txt"
-        row "$label" "(c) floor: t1asm + 2 afm2tfm" "$dir/c.txt"
+        row "$label" "(c) floor: t1asm + 2 afm2tfm, one plane at a time" "$dir/c.txt"
+        row "$label" "(c) floor, $procs planes at once" "$dir/cp.txt"
         row "$label" "ttf2pfb alone, $planes planes" "$dir/ttf2pfb.txt"
         row "$label" "type1afm alone, $planes planes" "$dir/type1afm.txt"
         row "$label" "hzplanes with no-op converters (own work + 470 process starts)" "$dir/a0.txt"
@@ -258,15 +313,19 @@ summary() {
             row "$label" "BASELINE hzplanes with no-op converters" "$dir/a1.txt"
     done
     echo
-    echo "| font | (b)/(a) wall | (b)/(a) CPU | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
-    echo "|---|---|---|---|---|---|"
+    ratio_header "font, -c -gbk"
     for entry in $fonts; do
         label=${entry%%:*} dir=$work/${entry%%:*}
-        aw=$(median "$dir/a.txt" 1) ac=$(median "$dir/a.txt" 2) am=$(median "$dir/a.txt" 3)
-        printf '| %s | %s | %s | %s | %s | %.1f MiB |\n' "$label" \
-            "$(ratio "$(median "$dir/b.txt" 1)" "$aw")" "$(ratio "$(median "$dir/b.txt" 2)" "$ac")" \
-            "$(ratio "$aw" "$(median "$dir/c.txt" 1)")" "$(ratio "$ac" "$(median "$dir/c.txt" 2)")" \
-            "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
+        echo "| $label | $(ratios "$dir") |"
+    done
+    echo
+    echo "| font | (b)/(a) wall | (b)/(a) CPU |"
+    echo "|---|---|---|"
+    for entry in $fonts; do
+        label=${entry%%:*} dir=$work/${entry%%:*}
+        printf '| %s | %s | %s |\n' "$label" \
+            "$(ratio "$(median "$dir/b.txt" 1)" "$(median "$dir/a.txt" 1)")" \
+            "$(ratio "$(median "$dir/b.txt" 2)" "$(median "$dir/a.txt" 2)")"
     done
     if [ -n "$baseline" ]; then
         echo
@@ -280,18 +339,25 @@ summary() {
         done
     fi
     echo
-    echo "| font | hzplanes -utf8: (a) wall s | (a) CPU s | (c) floor wall s | (c) CPU s | (a)/(c) wall | (a)/(c) CPU | peak of (a) |"
-    echo "|---|---|---|---|---|---|---|---|"
+    echo "| hzplanes -utf8 | (a) wall / CPU s | (a -j 1) wall / CPU s | (a, 2 processors) wall s | (c) one at a time wall / CPU s | (c) side by side wall s |"
+    echo "|---|---|---|---|---|---|"
     for entry in $unicode_fonts; do
         label=${entry%%:*} dir=$work/utf8-${entry%%:*}
-        aw=$(median "$dir/a.txt" 1) ac=$(median "$dir/a.txt" 2) am=$(median "$dir/a.txt" 3)
-        cw=$(median "$dir/c.txt" 1) cc=$(median "$dir/c.txt" 2)
-        printf '| %s, %s blocks | %s | %s | %s | %s | %s | %s | %.1f MiB |\n' "$label" \
-            "$(cat "$dir/prep/count")" "$aw" "$ac" "$cw" "$cc" "$(ratio "$aw" "$cw")" \
-            "$(ratio "$ac" "$cc")" "$(awk -v k="$am" 'BEGIN { print k / 1024 }')"
+        printf '| %s, %s blocks | %s / %s | %s / %s | %s | %s / %s | %s |\n' "$label" \
+            "$(cat "$dir/prep/count")" "$(median "$dir/a.txt" 1)" "$(median "$dir/a.txt" 2)" \
+            "$(median "$dir/a-j1.txt" 1)" "$(median "$dir/a-j1.txt" 2)" "$(median "$dir/a-2p.txt" 1)" \
+            "$(median "$dir/c.txt" 1)" "$(median "$dir/c.txt" 2)" "$(median "$dir/cp.txt" 1)"
     done
     echo
-    echo "Targets: (b)/(a) at least 40; (a)/(c) at most 1.3, -utf8 too; peak of (a) under 64 MiB."
+    ratio_header "font, -utf8"
+    for entry in $unicode_fonts; do
+        label=${entry%%:*} dir=$work/utf8-${entry%%:*}
+        echo "| $label | $(ratios "$dir") |"
+    done
+    echo
+    echo "Targets: (b)/(a) at least 40; with 8 or more processors (a)/(a -j 1) at most 0.3 and"
+    echo "(a)/(c side by side) at most 1.3, -utf8 too; on 2 processors at most 0.75 of -j 1;"
+    echo "peak of (a) under 64 MiB."
 }
 
 for entry in $fonts; do
