@@ -369,9 +369,10 @@ ChainsOutcome runToolChains(const std::vector<ToolChain>& chains, int atOnce,
         killLateHelpers(run);
     }
     releaseSignals(held);
-    const bool interrupted = run.stopping || interruptRequested();
-    if (!interrupted) deferInterrupts(false);
-    return ChainsOutcome{interrupted, run.next};
+    // From here on the handler ends the run; one that came before it took
+    // over has raised the flag, which is looked at again.
+    if (!run.stopping && !interruptRequested()) deferInterrupts(false);
+    return ChainsOutcome{run.stopping || interruptRequested(), run.next};
 }
 
 void writeToConsole(ConsoleStream stream, const std::string& bytes) {

@@ -246,13 +246,15 @@ ChainsOutcome runToolChains(const std::vector<ToolChain>& chains, int atOnce,
         finishEndedTools(run);
         killLateTools(run);
     }
+    // From here on the handler ends the run; one that came before it took
+    // over has raised the flag, which is looked at again.
+    if (!run.stopping && !interruptRequested()) deferInterrupts(false);
     const bool interrupted = run.stopping || interruptRequested();
     if (interrupted) {
         if (!run.stopping) stopTools(run);
         waitForJob(run);
     }
     if (run.job != nullptr) CloseHandle(run.job);
-    if (!interrupted) deferInterrupts(false);
     return ChainsOutcome{interrupted, run.next};
 }
 
