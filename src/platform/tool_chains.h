@@ -31,10 +31,12 @@ struct ChainsOutcome {
 
 // Runs the chains, at most atOnce of them at a time (and no more than the
 // platform can watch: 63 on Windows, on POSIX as many as the descriptors
-// allow), beginning them in list order. The console gets exactly the text
-// of the chains run one after the other: what the tools write to standard
-// output and standard error, the texts shown and the lines about tools that
-// could not be started. A chain's text is held until every chain before it
+// allow), beginning them in list order. Each console stream gets exactly
+// the text of the chains run one after the other: what the tools write to
+// it, and on standard error the texts shown and the lines about tools that
+// could not be started. (Where both streams go to one terminal, a tool's
+// lines on the two may mix otherwise than they did there: the tools write
+// to pipes or files.) A chain's text is held until every chain before it
 // has ended; that of the first chain not ended goes out as it comes.
 // chainDone(i) runs on the calling thread once chain i has ended, its text
 // is out and chainDone has run for every chain before it; what it writes
