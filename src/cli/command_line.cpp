@@ -11,8 +11,8 @@ const char* const kUnicodeOption = "-utf8";
 const std::string kPlanesAtOnceOption = "-j";
 
 // N of "-j N" or "-jN": a whole number from 1 on in decimal digits alone; 0
-// when it is none. One past what an int holds stands for more planes than
-// any font has.
+// when it is none. One past what an int holds counts as the largest int,
+// more planes than any font has.
 int planesAtOnceValue(const std::string& value) {
     if (value.empty()) return 0;
     long long number = 0;
