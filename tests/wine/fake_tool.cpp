@@ -50,16 +50,22 @@ std::string environment(const char* name, const char* fallback) {
 }
 
 // One record per run: "tool NAME", "raw COMMAND LINE", "cwd FOLDER", one
-// "arg VALUE" each.
+// "arg VALUE" each. Tools of planes side by side log at once: the record
+// goes out in one write to a file opened for appending only, which no
+// other record's write can land inside.
 void logRun(const std::string& name, const std::vector<std::string>& arguments) {
-    std::FILE* log = std::fopen(environment("HZFAKE_LOG", "tools.log").c_str(), "ab");
-    if (log == nullptr) return;
     char folder[MAX_PATH];
     DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-    std::fprintf(log, "tool %s\nraw %s\ncwd %s\n", name.c_str(), GetCommandLineA(),
-                 std::string(folder, length < sizeof folder ? length : 0).c_str());
-    for (const std::string& argument : arguments) std::fprintf(log, "arg %s\n", argument.c_str());
-    std::fclose(log);
+    std::string record = "tool " + name + "\nraw " + GetCommandLineA() + "\ncwd " +
+                         std::string(folder, length < sizeof folder ? length : 0) + "\n";
+    for (const std::string& argument : arguments) record += "arg " + argument + "\n";
+    HANDLE log = CreateFileA(environment("HZFAKE_LOG", "tools.log").c_str(), FILE_APPEND_DATA,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    CloseHandle(log);
 }
 
 void writeFile(const std::string& path, const std::string& content) {

@@ -127,7 +127,8 @@ TEST(WineQuoting, SpecialFontPathAndFaceKeyThroughTheWholePipeline) {
     const std::string fontFile = "a&b (c)!^%x.ttf";
     writeFile(box.dir + "/my fonts/" + fontFile, "not really a font\n");
     const std::string fontPath = "my fonts\\" + fontFile;
-    WineRun run = runHzplanes(box, {"-c", fontPath, key});
+    // One plane at a time: the calls are read in the order of the planes.
+    WineRun run = runHzplanes(box, {"-j", "1", "-c", fontPath, key});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
 
     const std::string family = "gb" + key;
