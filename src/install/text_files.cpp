@@ -13,18 +13,22 @@ bool writeText(const std::string& path, const std::string& text, OpenMode mode) 
     return std::fclose(file) == 0 && written;
 }
 
-}  // namespace
-
-bool readText(const std::string& path, std::string& text) {
-    text.clear();
-    std::FILE* file = openTextFile(path, OpenMode::read);
+// The rest of an open file; it is closed.
+bool readToEnd(std::FILE* file, std::string& content) {
+    content.clear();
     if (file == nullptr) return false;
     char piece[65536];
     std::size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) content.append(piece, got);
     bool read = std::ferror(file) == 0;
     std::fclose(file);
     return read;
+}
+
+}  // namespace
+
+bool readText(const std::string& path, std::string& text) {
+    return readToEnd(openTextFile(path, OpenMode::read), text);
 }
 
 bool readLines(const std::string& path, std::vector<std::string>& lines) {
@@ -67,15 +71,7 @@ bool appendText(const std::string& path, const std::string& text) {
 // name is taken in the ANSI code page on Windows, as the tree's other
 // files are.
 bool readBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char piece[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
+    return readToEnd(std::fopen(path.c_str(), "rb"), bytes);
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes) {

@@ -79,16 +79,23 @@ std::string fontShape(const CjkEncoding& encoding, const std::string& key, const
            (bold ? "\\CJKbold" : "") + "}\n";
 }
 
+// Either definition file of an encoding, opened in the package's folder
+// with the head the package's own files have.
+OutputFile openDefinitionFile(const CjkEncoding& encoding, const std::string& fileName) {
+    OutputFile file =
+        openOutputFile(std::string(encoding.directory) + "/" + fileName, OpenMode::write);
+    writeOutput(file, "% This is the file " + fileName + " of the CJK package\n");
+    writeOutput(file, "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n");
+    writeOutput(file, kCreditLine);
+    return file;
+}
+
 void writeDefinitionFile(const CjkEncoding& encoding, const RunSettings& settings) {
     const std::string& key = settings.faceKey;
     const std::string uprightFamily = familyName(settings);
     const std::string slanted = uprightFamily + "sl";
     const std::string fileName = encoding.fileStem + key + kFontDefinitionExtension;
-    OutputFile fd =
-        openOutputFile(std::string(encoding.directory) + "/" + fileName, OpenMode::write);
-    writeOutput(fd, "% This is the file " + fileName + " of the CJK package\n");
-    writeOutput(fd, "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n");
-    writeOutput(fd, kCreditLine);
+    OutputFile fd = openDefinitionFile(encoding, fileName);
     writeOutput(fd, "% Version 4.3.0 (20-Jun-1999)\n\n");
     writeOutput(fd, "\\def\\fileversion{4.3.0}\n");
     writeOutput(fd, "\\def\\filedate{1999/06/20}\n\n");
@@ -220,11 +227,7 @@ void writeToUnicodeHook(OutputFile& fdx, const RunSettings& settings, const Vert
 void writeExtendedDefinitionFile(const CjkEncoding& encoding, const RunSettings& settings,
                                  const VerticalForms& forms) {
     const std::string fileName = encoding.fileStem + settings.faceKey + kExtendedDefinitionExtension;
-    OutputFile fdx =
-        openOutputFile(std::string(encoding.directory) + "/" + fileName, OpenMode::write);
-    writeOutput(fdx, "% This is the file " + fileName + " of the CJK package\n");
-    writeOutput(fdx, "% for using Asian logographs (Chinese/Japanese/Korean) with LaTeX2e\n");
-    writeOutput(fdx, kCreditLine);
+    OutputFile fdx = openDefinitionFile(encoding, fileName);
     writeOutput(fdx, "%\n% Vertical writing with CJKvert: every glyph turned into the column\n");
     writeOutput(fdx, "% fills one em of it, and the characters below take their forms from\n");
     writeOutput(fdx, "% the subfont " + familyName(settings) + kVerticalPlane + ".\n\n");
